@@ -1,0 +1,27 @@
+# Release build in build/, sanitizer build in build-asan/.
+JOBS ?= $(shell nproc)
+
+.PHONY: all build build-asan run test bench clean
+
+all: build
+
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS)
+
+build-asan:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+
+run: build
+	./build/quorvanel
+
+test: build build-asan
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+bench: build
+	./build/bench/qv_bench
+
+clean:
+	rm -rf build build-asan

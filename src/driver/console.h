@@ -1,0 +1,28 @@
+#pragma once
+// The console channel: input thread with its line queue, output with the log, the clock.
+
+#include <cstdint>
+#include <cstdio>
+
+extern FILE* logFile;
+extern uint32_t pollCounter;
+
+void openLog(const char* name);
+void startInputThread();
+bool takeLine(char* buffer);
+bool pollInput();
+void waitForInput();
+void sendText(const char* text);
+void shutdownInput();
+int64_t nowMs();
+
+// In protocol mode the end of standard input means the interface has gone: quit.
+void setQuitAtEndOfInput(bool on);
+
+// Called at every search node; looks at the input only once per 20002 calls.
+inline void pollFromSearch() {
+    if (pollCounter++ > 20000) {
+        pollInput();
+        pollCounter = 0;
+    }
+}

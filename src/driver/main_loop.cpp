@@ -1,0 +1,62 @@
+#include "driver/main_loop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "driver/console.h"
+#include "driver/engine_state.h"
+#include "position/position.h"
+
+namespace {
+
+constexpr double PARTNER_WAIT_MS = 10000.0;
+// So large that the input poll's time check stays quiet while we wait.
+constexpr double NO_TIME_LIMIT_MS = 100000000.0;
+
+// In bughouse an opponent who stalls is usually waiting for pieces: ask the
+// partner to sit too, once.
+void waitForBughouseOpponent() {
+    engine.timeAllotment = PARTNER_WAIT_MS;
+    if (gamePosition.turnTimeUsedUp() && !engine.askedPartnerToSit && !engine.partnerSitting) {
+        engine.askedPartnerToSit = 1;
+        sendText("tellics ptell sit (my opponent is waiting for something)\n");
+    }
+    engine.timeAllotment = NO_TIME_LIMIT_MS;
+}
+
+}  // namespace
+
+void mainLoopPass() {
+    if (engine.xboardMode && !engine.gameInProgress) {
+        if (!engine.partnerPresent && !engine.analyzeMode) announceGameEnd();
+        return;
+    }
+    if (!engine.gameInProgress) return;
+    if (engine.forceMode) return;
+    if (gamePosition.sideToMove == gamePosition.engineColour) {
+        // The engine's own move (book, then search) is not wired in yet.
+        return;
+    }
+    if (engine.crazyhouseMode == 0) {
+        waitForBughouseOpponent();
+        return;
+    }
+    // Pondering on the opponent's time is not wired in yet.
+}
+
+void announceGameEnd() {
+    if (engine.gameEndAnnounced) return;
+    engine.gameEndAnnounced = 1;
+    sendText("tellics gameend1\n");
+    sendText("tellics gameend2\n");
+    sendText("tellics gameend3\n");
+    sendText("tellics gameend4\n");
+}
+
+void mainLoop() {
+    for (;;) {
+        mainLoopPass();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        pollInput();
+    }
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Built-in values of the tuning settings.
+
+void setDefaultSettings();

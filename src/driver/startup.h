@@ -1,0 +1,4 @@
+#pragma once
+// Brings every subsystem up in order; shared by all modes of the program.
+
+void startUp();

@@ -1,0 +1,85 @@
+// Single passes of the main loop, in-process.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "driver/console.h"
+#include "driver/engine_state.h"
+#include "driver/main_loop.h"
+#include "position/position.h"
+#include "support/stdout_capture.h"
+
+namespace {
+
+const std::string GAME_END =
+    "tellics gameend1\ntellics gameend2\ntellics gameend3\ntellics gameend4\n";
+const std::string ASK_SIT = "tellics ptell sit (my opponent is waiting for something)\n";
+
+struct Setting {
+    const char* name;
+    int xboard, inProgress, partner, analyze, force, crazyhouse;
+    int idleMs;  // how long the opponent has not moved
+    int asked, partnerSits;
+    std::string firstPass, secondPass;
+};
+
+// Two passes in a row: whatever is said once must not be said again.
+TEST(MainLoop, PassesActOnceOnTheEngineState) {
+    const Setting cases[] = {
+        {"xboard before a game", 1, 0, 0, 0, 0, 1, 0, 0, 0, GAME_END, ""},
+        {"xboard with a partner", 1, 0, 1, 0, 0, 1, 0, 0, 0, "", ""},
+        {"xboard analysing", 1, 0, 0, 1, 0, 1, 0, 0, 0, "", ""},
+        {"no xboard, no game", 0, 0, 0, 0, 0, 1, 20000, 0, 0, "", ""},
+        {"bughouse opponent stalls", 0, 1, 1, 0, 0, 0, 11000, 0, 0, ASK_SIT, ""},
+        {"bughouse opponent just moved", 0, 1, 1, 0, 0, 0, 5000, 0, 0, "", ""},
+        {"bughouse already asked", 0, 1, 1, 0, 0, 0, 11000, 1, 0, "", ""},
+        {"bughouse partner sits", 0, 1, 1, 0, 0, 0, 11000, 0, 1, "", ""},
+        {"bughouse in force mode", 0, 1, 1, 0, 1, 0, 11000, 0, 0, "", ""},
+        {"crazyhouse opponent stalls", 0, 1, 0, 0, 0, 1, 11000, 0, 0, "", ""},
+    };
+    for (const Setting& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine = EngineState{};
+        engine.xboardMode = c.xboard;
+        engine.gameInProgress = c.inProgress;
+        engine.partnerPresent = c.partner;
+        engine.analyzeMode = c.analyze;
+        engine.forceMode = c.force;
+        engine.crazyhouseMode = c.crazyhouse;
+        engine.askedPartnerToSit = c.asked;
+        engine.partnerSitting = c.partnerSits;
+        engine.timeAllotment = 1234.0;
+        gamePosition.sideToMove = WHITE;
+        gamePosition.engineColour = BLACK;  // the opponent's turn
+        gamePosition.ply = 1;
+        gamePosition.turnStartTime = static_cast<double>(nowMs() - c.idleMs);
+
+        ASSERT_TRUE(beginStdoutCapture());
+        mainLoopPass();
+        std::string first = endStdoutCapture();
+        ASSERT_TRUE(beginStdoutCapture());
+        mainLoopPass();
+        std::string second = endStdoutCapture();
+        EXPECT_EQ(first, c.firstPass);
+        EXPECT_EQ(second, c.secondPass);
+        if (c.firstPass == ASK_SIT) {
+            EXPECT_EQ(engine.askedPartnerToSit, 1);
+        }
+        // Waiting in bughouse must leave the time check of the input poll quiet.
+        bool waitedInBughouse = c.inProgress && !c.crazyhouse && !c.force;
+        EXPECT_EQ(engine.timeAllotment, waitedInBughouse ? 100000000.0 : 1234.0);
+    }
+}
+
+TEST(MainLoop, GameEndIsAnnouncedOncePerGame) {
+    engine = EngineState{};
+    ASSERT_TRUE(beginStdoutCapture());
+    announceGameEnd();
+    announceGameEnd();
+    engine.gameEndAnnounced = 0;  // as a new game does
+    announceGameEnd();
+    EXPECT_EQ(endStdoutCapture(), GAME_END + GAME_END);
+}
+
+}  // namespace

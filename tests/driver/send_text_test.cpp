@@ -1,0 +1,77 @@
+// Output and its copy in the log, in-process.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/console.h"
+#include "support/process.h"
+#include "support/stdout_capture.h"
+
+namespace {
+
+std::string temporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qv-log-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return mkdtemp(name.data()) ? std::string(name.data()) : std::string();
+}
+
+TEST(SendText, LogMarksOnlyTextsThatBeginALine) {
+    struct Case {
+        std::vector<const char*> texts;
+        const char* log;
+    };
+    const Case cases[] = {
+        {{"one\ntwo\n", "abc", "def\n", "ghi\n"}, "> one\ntwo\n> abcdef\n> ghi\n"},
+        // A line feed anywhere, not only at the end, makes the next text begin a line.
+        {{"x\ny", "z", "\n", ""}, "> x\ny> z\n> "},
+        {{"a", "b", "c"}, "> abc"},
+    };
+    std::string dir = temporaryDirectory();
+    ASSERT_FALSE(dir.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        std::string path = dir + "/log.txt";
+        openLog(path.c_str());
+        ASSERT_NE(logFile, nullptr);
+        std::string expectedOutput;
+        ASSERT_TRUE(beginStdoutCapture());
+        for (const char* text : c.texts) {
+            sendText(text);
+            expectedOutput += text;
+        }
+        std::string output = endStdoutCapture();
+        // Flushed after every text, so the file is complete while still open.
+        EXPECT_EQ(readWholeFile(path), c.log);
+        EXPECT_EQ(output, expectedOutput);
+        fclose(logFile);
+        logFile = nullptr;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SendText, WorksWithoutLog) {
+    openLog("/nonexistent-directory/qv-log.txt");
+    EXPECT_EQ(logFile, nullptr);
+    ASSERT_TRUE(beginStdoutCapture());
+    sendText("plain\n");
+    EXPECT_EQ(endStdoutCapture(), "plain\n");
+}
+
+// Time keeping must follow the wall clock, not the processor time used.
+TEST(NowMs, CountsWallClockMilliseconds) {
+    int64_t before = nowMs();
+    EXPECT_GE(before, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    int64_t elapsed = nowMs() - before;
+    EXPECT_GE(elapsed, 120);
+    EXPECT_LT(elapsed, 2000);
+}
+
+}  // namespace

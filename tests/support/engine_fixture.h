@@ -1,0 +1,19 @@
+#pragma once
+// Shared set-up for tests that work on positions without starting the program.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "position/position.h"
+
+// Settings, square tables and piece-square tables, built once.
+void initEngineForTests();
+
+// A position on the heap (they are too large for the stack), reset to the initial array.
+std::unique_ptr<Position> startPosition(Rules rules = Rules::CRAZYHOUSE);
+
+// Reads coordinate text such as e2e4, e7e8q, e7e8Q or P@e4 against the board; no legality test.
+Move parseTestMove(const Position& p, const std::string& text);
+
+std::vector<std::string> splitWords(const std::string& text);
