@@ -1,6 +1,7 @@
 #include "driver/console.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -72,7 +73,7 @@ bool queueLine(const char* text, size_t length) {
     }
 }
 
-void inputThreadMain() {
+void* inputThreadMain(void*) {
     char line[QUEUE_SIZE];
     size_t length = 0;
     bool cut = false;
@@ -113,6 +114,7 @@ void inputThreadMain() {
     // An unfinished last line is dropped; the interface has gone.
     if (endOfInput && quitAtEndOfInput.load()) queueLine("quit", 4);
     inputThreadRunning.store(false);
+    return nullptr;
 }
 
 }  // namespace
@@ -133,9 +135,19 @@ void startInputThread() {
     pendingLines.store(0);
     inputThreadRunning.store(true);
     inputThreadStarted = true;
-    // Detached: test modes exit without shutdownInput, and a joinable thread
-    // left at exit would abort the process.
-    std::thread(inputThreadMain).detach();
+    // Detached, so that test modes may exit without shutdownInput; a small stack, because
+    // the thread holds one line and creating it must not fail where the tables fit.
+    pthread_attr_t attributes;
+    pthread_t thread;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    const int failed = pthread_create(&thread, &attributes, inputThreadMain, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (failed) {
+        fputs("Not enough memory!\n", stderr);
+        exit(1);
+    }
 }
 
 bool takeLine(char* buffer) {

@@ -131,6 +131,8 @@ void buildSliderTable(Bitboard (&table)[64][256], Step forward, int (*indexOnLin
 
 int sign(int x) { return (x > 0) - (x < 0); }
 
+constexpr int TO_EDGE = -1;
+
 // Squares from `from` (exclusive) along `step` up to and including `to`, or to the edge.
 Bitboard walk(int from, Step step, int to) {
     Bitboard squares = 0;
@@ -154,7 +156,7 @@ void buildPairTables(int a, int b) {
     if (!straight && !diagonal) return;
     Step step = {sign(fileDelta), sign(rankDelta)};
     pathTo[a][b] = walk(a, step, b);
-    rayBeyond[a][b] = walk(b, step, -1);
+    rayBeyond[a][b] = walk(b, step, TO_EDGE);
 }
 
 void buildKingZone(int s) {

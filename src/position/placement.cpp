@@ -52,7 +52,9 @@ void Position::blockRays(Colour colour, int square) {
     for (Bitboard b = revealedAttacks(*this, colour, square); b;) attackCount[colour][popLowest(b)]--;
 }
 
+// The count of an emptied square still includes every slider aiming at it.
 void Position::unblockRays(Colour colour, int square) {
+    if (attackCount[colour][square] == 0) return;
     for (Bitboard b = revealedAttacks(*this, colour, square); b;) attackCount[colour][popLowest(b)]++;
 }
 

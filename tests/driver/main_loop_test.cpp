@@ -12,6 +12,22 @@
 
 namespace {
 
+// Puts the process-wide state back for whatever test runs next in this process.
+struct SavedState {
+    EngineState engineState = engine;
+    double turnStartTime = gamePosition.turnStartTime;
+    int32_t sideToMove = gamePosition.sideToMove;
+    int32_t engineColour = gamePosition.engineColour;
+    int32_t ply = gamePosition.ply;
+    ~SavedState() {
+        engine = engineState;
+        gamePosition.turnStartTime = turnStartTime;
+        gamePosition.sideToMove = sideToMove;
+        gamePosition.engineColour = engineColour;
+        gamePosition.ply = ply;
+    }
+};
+
 const std::string GAME_END =
     "tellics gameend1\ntellics gameend2\ntellics gameend3\ntellics gameend4\n";
 const std::string ASK_SIT = "tellics ptell sit (my opponent is waiting for something)\n";
@@ -26,6 +42,7 @@ struct Setting {
 
 // Two passes in a row: whatever is said once must not be said again.
 TEST(MainLoop, PassesActOnceOnTheEngineState) {
+    SavedState saved;
     const Setting cases[] = {
         {"xboard before a game", 1, 0, 0, 0, 0, 1, 0, 0, 0, GAME_END, ""},
         {"xboard with a partner", 1, 0, 1, 0, 0, 1, 0, 0, 0, "", ""},
@@ -73,6 +90,7 @@ TEST(MainLoop, PassesActOnceOnTheEngineState) {
 }
 
 TEST(MainLoop, GameEndIsAnnouncedOncePerGame) {
+    SavedState saved;
     engine = EngineState{};
     ASSERT_TRUE(beginStdoutCapture());
     announceGameEnd();

@@ -45,9 +45,16 @@ TEST(Personality, SearchOrderIsDbDirectoryThenCurrentThenHome) {
         ASSERT_TRUE(makeEngineDirectory(engine));
         const std::string& dir = engine.directory;
         ASSERT_EQ(mkdir((dir + "/db").c_str(), 0755), 0);
-        if (c.filesIn & DB) ASSERT_TRUE(writeWholeFile(dir + "/db/" + INI, "from-db\n"));
-        if (c.filesIn & CWD) ASSERT_TRUE(writeWholeFile(dir + "/" + INI, "from-cwd\n"));
-        if (c.filesIn & HOME) ASSERT_TRUE(writeWholeFile(dir + "/home/" + INI, "from-home\n"));
+        const struct {
+            int where;
+            const char* subdirectory;
+            const char* text;
+        } files[] = {{DB, "/db/", "from-db\n"}, {CWD, "/", "from-cwd\n"}, {HOME, "/home/", "from-home\n"}};
+        for (const auto& file : files) {
+            if (c.filesIn & file.where) {
+                ASSERT_TRUE(writeWholeFile(dir + file.subdirectory + INI, file.text));
+            }
+        }
         std::vector<std::string> environment;
         if (c.setDbDirectory) environment.push_back("DB_DIRECTORY=" + dir + "/db");
         std::vector<std::string> expected;
@@ -63,10 +70,12 @@ TEST(Personality, PathThatDoesNotFitIsSkipped) {
     ASSERT_TRUE(makeEngineDirectory(engine));
     std::string trap = engine.directory + "/" + std::string(200, 'd');
     ASSERT_EQ(mkdir(trap.c_str(), 0755), 0);
-    trap += "/" + std::string(200, 'e');
+    trap += '/';
+    trap.append(200, 'e');
     ASSERT_EQ(mkdir(trap.c_str(), 0755), 0);
     ASSERT_LT(trap.size(), 510u);
-    trap += "/" + std::string(511 - trap.size() - 1, 'f');
+    trap += '/';
+    trap.append(511 - trap.size(), 'f');
     ASSERT_EQ(trap.size(), 511u);
     ASSERT_TRUE(writeWholeFile(trap, "from-cut-path\n"));
     ASSERT_TRUE(writeWholeFile(engine.directory + "/" + INI, "from-cwd\n"));

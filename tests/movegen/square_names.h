@@ -1,5 +1,5 @@
 #pragma once
-// Square and set literals by name ("e4"), independent of the tables under test.
+// Squares by name ("e4") and a reference ray walk, independent of the tables under test.
 
 #include <initializer_list>
 #include <string_view>

@@ -1,0 +1,62 @@
+// Start-up as the interface sees it: banner, tables, start-up file, then command-line options.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/process.h"
+
+namespace {
+
+size_t indexOf(const std::vector<std::string>& lines, const std::string& line) {
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == line) return i;
+    return lines.size();
+}
+
+} // namespace
+
+TEST(StartUp, RunsItsStepsInOrder) {
+    EngineProcess engine;
+    ASSERT_TRUE(makeEngineDirectory(engine));
+    ASSERT_TRUE(writeWholeFile(engine.directory + "/qv-4kR9.ini", "from-ini\n"));
+    ASSERT_TRUE(startEngine(engine, {"-from-argv", "1"}));
+    ASSERT_TRUE(sendToEngine(engine, "quit\n"));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(readAllOutput(engine, 10000, lines));
+    ASSERT_TRUE(waitForEngineExit(engine, 5000));
+
+    ASSERT_GE(lines.size(), 16u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[10], "");
+    EXPECT_EQ(lines[11], " Quorvanel 4kR9 ");
+    EXPECT_EQ(lines[13], "");
+    const size_t created = indexOf(lines, "Created 16777216 byte transposition table and 4194304 byte learn table.");
+    const size_t ini = indexOf(lines, "Illegal move: from-ini");
+    const size_t argv = indexOf(lines, "Illegal move: from-argv 1");
+    EXPECT_EQ(created, 14u);
+    EXPECT_EQ(lines.at(created + 1), "");
+    EXPECT_EQ(ini, created + 2);
+    EXPECT_EQ(argv, ini + 1);
+    EXPECT_EQ(engineErrors(engine), "");
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime reserves far more address space than any limit that makes the tables fail.
+TEST(StartUp, TablesThatDoNotFitEndTheProgram) {
+    EngineProcess engine;
+    ASSERT_TRUE(makeEngineDirectory(engine));
+    const std::string command = "cd '" + engine.directory + "' && (ulimit -v 20000; echo quit | '" QV_BINARY
+                                "' >out.txt 2>err.txt)";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(readWholeFile(engine.directory + "/err.txt"), "Not enough memory!\n");
+    EXPECT_EQ(readWholeFile(engine.directory + "/out.txt").find("Created"), std::string::npos);
+}
+#endif
