@@ -65,27 +65,21 @@ inline Bitboard attackersOf(const Position& p, int s) {
            ((t[BISHOP] | t[QUEEN]) & bishopAttacksFrom(p, s)) | ((t[ROOK] | t[QUEEN]) & rookAttacksFrom(p, s));
 }
 
+template <Bitboard (*lineAttacks)(const Position&, int)>
+inline Bitboard revealedAlong(const Position& p, Bitboard sliders, int s) {
+    Bitboard result = 0;
+    for (Bitboard b = lineAttacks(p, s) & sliders; b;) {
+        const int h = popLowest(b);
+        result |= lineAttacks(p, h) & rayBeyond[h][s];
+    }
+    return result;
+}
+
 // The squares past s that the colour's sliders through s newly reach (s must be empty).
 inline Bitboard revealedAttacks(const Position& p, Colour colour, int s) {
     const Bitboard own = p.occupiedBy[colour];
     const Bitboard straight = own & (p.piecesOfType[ROOK] | p.piecesOfType[QUEEN]);
     const Bitboard diagonal = own & (p.piecesOfType[BISHOP] | p.piecesOfType[QUEEN]);
-    Bitboard result = 0;
-    for (Bitboard b = fileAttacksFrom(p, s) & straight; b;) {
-        int h = popLowest(b);
-        result |= fileAttacksFrom(p, h) & rayBeyond[h][s];
-    }
-    for (Bitboard b = rankAttacksFrom(p, s) & straight; b;) {
-        int h = popLowest(b);
-        result |= rankAttacksFrom(p, h) & rayBeyond[h][s];
-    }
-    for (Bitboard b = a8h1AttacksFrom(p, s) & diagonal; b;) {
-        int h = popLowest(b);
-        result |= a8h1AttacksFrom(p, h) & rayBeyond[h][s];
-    }
-    for (Bitboard b = a1h8AttacksFrom(p, s) & diagonal; b;) {
-        int h = popLowest(b);
-        result |= a1h8AttacksFrom(p, h) & rayBeyond[h][s];
-    }
-    return result;
+    return revealedAlong<fileAttacksFrom>(p, straight, s) | revealedAlong<rankAttacksFrom>(p, straight, s) |
+           revealedAlong<a8h1AttacksFrom>(p, diagonal, s) | revealedAlong<a1h8AttacksFrom>(p, diagonal, s);
 }

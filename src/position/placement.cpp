@@ -8,6 +8,12 @@
 
 namespace {
 
+// Adds delta to the count of every square of b.
+template <int Delta>
+inline void shiftCounts(int16_t* counts, Bitboard b) {
+    while (b) counts[popLowest(b)] += Delta;
+}
+
 inline Bitboard attackSet(const Position& p, Colour colour, PieceType type, int square) {
     return type == PAWN ? pawnAttacks[colour][square] : attacksFrom(p, type, square);
 }
@@ -36,26 +42,55 @@ void Position::clearPieceBits(Colour colour, PieceType type, int square) {
 
 Bitboard Position::addAttacks(Colour colour, PieceType type, int square) {
     const Bitboard a = attackSet(*this, colour, type, square);
-    for (Bitboard b = a; b;) attackCount[colour][popLowest(b)]++;
+    shiftCounts<+1>(attackCount[colour], a);
     return a;
 }
 
 Bitboard Position::removeAttacks(Colour colour, PieceType type, int square) {
     const Bitboard a = attackSet(*this, colour, type, square);
-    for (Bitboard b = a; b;) attackCount[colour][popLowest(b)]--;
+    shiftCounts<-1>(attackCount[colour], a);
     return a;
 }
 
+// With the square empty, what a slider aiming through it reaches beyond it is what a slider on
+// the square would see in the same direction, so four lookups from the square serve both colours.
+struct LinesThrough {
+    Bitboard line[4];  // file, rank, a8h1 diagonal, a1h8 diagonal
+    explicit LinesThrough(const Position& p, int s)
+        : line{fileAttacksFrom(p, s), rankAttacksFrom(p, s), a8h1AttacksFrom(p, s), a1h8AttacksFrom(p, s)} {}
+};
+
+namespace {
+
 // A zero count means no ray of that colour passes through the square.
-void Position::blockRays(Colour colour, int square) {
-    if (attackCount[colour][square] == 0) return;
-    for (Bitboard b = revealedAttacks(*this, colour, square); b;) attackCount[colour][popLowest(b)]--;
+template <int Delta>
+inline void shiftRays(Position& p, Colour colour, int s, const LinesThrough& lines) {
+    if (p.attackCount[colour][s] == 0) return;
+    const Bitboard own = p.occupiedBy[colour];
+    const Bitboard straight = own & (p.piecesOfType[ROOK] | p.piecesOfType[QUEEN]);
+    const Bitboard diagonal = own & (p.piecesOfType[BISHOP] | p.piecesOfType[QUEEN]);
+    Bitboard beyond = 0;
+    for (int i = 0; i < 4; ++i)
+        for (Bitboard b = lines.line[i] & (i < 2 ? straight : diagonal); b;)
+            beyond |= lines.line[i] & rayBeyond[popLowest(b)][s];
+    shiftCounts<Delta>(p.attackCount[colour], beyond);
 }
+
+template <int Delta>
+inline void shiftRaysOfBoth(Position& p, int s) {
+    if ((p.attackCount[WHITE][s] | p.attackCount[BLACK][s]) == 0) return;
+    const LinesThrough lines(p, s);
+    shiftRays<Delta>(p, WHITE, s, lines);
+    shiftRays<Delta>(p, BLACK, s, lines);
+}
+
+} // namespace
+
+void Position::blockRays(Colour colour, int square) { shiftRays<-1>(*this, colour, square, LinesThrough(*this, square)); }
 
 // The count of an emptied square still includes every slider aiming at it.
 void Position::unblockRays(Colour colour, int square) {
-    if (attackCount[colour][square] == 0) return;
-    for (Bitboard b = revealedAttacks(*this, colour, square); b;) attackCount[colour][popLowest(b)]++;
+    shiftRays<+1>(*this, colour, square, LinesThrough(*this, square));
 }
 
 Bitboard Position::putPiece(Colour colour, PieceType type, int square, bool updateKey, bool updateAttacks) {
@@ -66,8 +101,7 @@ Bitboard Position::putPiece(Colour colour, PieceType type, int square, bool upda
     if (updateAttacks) {
         // Rays are cut while the square still reads empty.
         a = addAttacks(colour, type, square);
-        blockRays(WHITE, square);
-        blockRays(BLACK, square);
+        shiftRaysOfBoth<-1>(*this, square);
     }
     setPieceBits(colour, type, square);
     if (updateKey) hashPiece(colour, type, square);
@@ -82,8 +116,7 @@ Bitboard Position::removePiece(Colour colour, PieceType type, int square, bool u
     Bitboard a = 0;
     if (updateAttacks) {
         a = removeAttacks(colour, type, square);
-        unblockRays(WHITE, square);
-        unblockRays(BLACK, square);
+        shiftRaysOfBoth<+1>(*this, square);
     }
     if (updateKey) hashPiece(colour, type, square);
     return a;

@@ -7,6 +7,7 @@
 
 #include "driver/engine_state.h"
 #include "movegen/tables.h"
+#include "support/checked_play.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"
 #include "support/naive_moves.h"
@@ -40,33 +41,6 @@ const char* const crazyhouseLines[] = {
     "e2d1 e4c3 d2c3 B@e6 N@c7 e8f7 Q@f5 e6f5 B@d5 c4d5 h5f5 f7g8 a7a6 B@a5 B@f7 d5f7 f5f2 N@h6 Q@f1 Q@c1 "
     "d1e2",
 };
-
-// Material gained by captures that went into a hand: crazyhouse counts a capture once.
-int32_t handGain(const Position& before, Move m) {
-    if (isDrop(m) || before.rules != Rules::CRAZYHOUSE) return 0;
-    const int to = moveTo(m);
-    PieceType captured = before.board[to];
-    if (!captured && movedPiece(m) == PAWN && to == before.enPassantSquare) captured = PAWN;
-    if (!captured) return 0;
-    const PieceType gained = (before.promoted & squareMask[to]) ? PAWN : captured;
-    return (before.sideToMove == WHITE ? 1 : -1) * engine.pieceValue[gained];
-}
-
-// Plays m after checking that make and unmake agree with a from-scratch view and with the copy.
-void playChecked(Position& p, Move m, int32_t& capturedIntoHand, const std::string& where) {
-    static Position before;
-    before = p;
-    const int32_t gain = handGain(p, m);
-    p.makeMove(m);
-    CheckOptions options;
-    options.useExpectedMaterial = p.rules == Rules::CRAZYHOUSE;
-    options.expectedMaterial = boardAndHandMaterial(p) - capturedIntoHand - gain;
-    ASSERT_EQ(checkConsistency(p, options), "") << "after making " << where;
-    p.unmakeMove();
-    ASSERT_EQ(compareForReaders(p, before), "") << "after unmaking " << where;
-    p.makeMove(m);
-    capturedIntoHand += gain;
-}
 
 void playLineChecked(Position& p, const std::string& line, int32_t& capturedIntoHand) {
     for (const std::string& word : splitWords(line)) {

@@ -153,6 +153,16 @@ std::string checkConsistency(const Position& p, const CheckOptions& options) {
     return out.str();
 }
 
+int32_t captureHandGain(const Position& before, Move m) {
+    if (isDrop(m) || before.rules != Rules::CRAZYHOUSE) return 0;
+    const int to = moveTo(m);
+    PieceType captured = before.board[to];
+    if (!captured && movedPiece(m) == PAWN && to == before.enPassantSquare) captured = PAWN;
+    if (!captured) return 0;
+    const PieceType gained = (before.promoted & squareMask[to]) ? PAWN : captured;
+    return (before.sideToMove == WHITE ? 1 : -1) * engine.pieceValue[gained];
+}
+
 std::string compareForReaders(const Position& a, const Position& b) {
     std::ostringstream out;
     auto field = [&](const char* name, bool same) {

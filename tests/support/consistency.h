@@ -23,6 +23,10 @@ Bitboard naiveAttacks(const Position& p, int s);
 // Board and hand material, white minus black.
 int32_t boardAndHandMaterial(const Position& p);
 
+// What a crazyhouse capture by m puts into the mover's hand, signed for white; material
+// counts the capture once, so the hand piece is left out of it.
+int32_t captureHandGain(const Position& before, Move m);
+
 // The key the incremental updates must have produced for this position.
 uint64_t keyFromScratch(const Position& p);
 
