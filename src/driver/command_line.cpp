@@ -17,16 +17,11 @@ int runOption(int argc, char* argv[], int first) {
     size_t length = 0;
     bool tooLong = false;
     auto append = [&](const char* text) {
-        size_t n = strlen(text);
-        if (length + n > TEXT_SIZE - 1) {
-            size_t room = TEXT_SIZE - 1 - length;
-            memcpy(line + length, text, room);
-            length += room;
-            tooLong = true;
-        } else {
-            memcpy(line + length, text, n);
-            length += n;
-        }
+        const size_t n = strlen(text), room = TEXT_SIZE - 1 - length;
+        const size_t copied = n < room ? n : room;
+        memcpy(line + length, text, copied);
+        length += copied;
+        tooLong = tooLong || copied < n;
         line[length] = '\0';
     };
     line[0] = '\0';
