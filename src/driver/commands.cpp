@@ -7,6 +7,7 @@
 
 #include "driver/console.h"
 #include "driver/engine_state.h"
+#include "driver/settings.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ void sendIllegalMove(const char* line) {
 
 void doNothing(const CommandWords&) {}
 
+// No range check and no reply; a missing number reads as 0, as atoi reads it.
+void settingCommand(const CommandWords& words) { *settingField(words.word[0]) = std::atoi(words.word[1]); }
+
 void quitCommand(const CommandWords&) {
     shutdownInput();
     std::exit(0);
@@ -72,6 +76,11 @@ void executeCommand(const char* line) {
             command.run(words);
             return;
         }
+    }
+    // No setting keyword collides with a table keyword, so their place in the order is free.
+    if (settingField(words.word[0])) {
+        settingCommand(words);
+        return;
     }
     moveCommand(words);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "driver/engine_state.h"
 #include "movegen/tables.h"
 #include "support/consistency.h"
@@ -131,4 +133,19 @@ TEST(MakeMove, BughouseCaptureFillsNoHand) {
     p = after("e2e4 d7d5 e4d5");
     EXPECT_EQ(p->holdings[WHITE][PAWN], 1);
     EXPECT_EQ(p->material, engine.pieceValue[PAWN]);
+}
+
+TEST(MakeMove, ByteCopyKeepsTheInstalledRules) {
+    static Position copy;
+    auto p = after("e2e4 d7d5", Rules::BUGHOUSE);
+    std::memcpy(static_cast<void*>(&copy), static_cast<const void*>(p.get()), sizeof copy);
+    copy.makeMove(parseTestMove(copy, "e4d5"));
+    EXPECT_EQ(copy.holdings[WHITE][PAWN], 0);
+    // The rules travel in the copy, and the copy's rules alone decide.
+    std::memcpy(static_cast<void*>(&copy), static_cast<const void*>(p.get()), sizeof copy);
+    copy.useCrazyhouseRules();
+    copy.makeMove(parseTestMove(copy, "e4d5"));
+    EXPECT_EQ(copy.holdings[WHITE][PAWN], 1);
+    p->makeMove(parseTestMove(*p, "e4d5"));
+    EXPECT_EQ(p->holdings[WHITE][PAWN], 0);
 }
