@@ -52,45 +52,16 @@ Bitboard Position::removeAttacks(Colour colour, PieceType type, int square) {
     return a;
 }
 
-// With the square empty, what a slider aiming through it reaches beyond it is what a slider on
-// the square would see in the same direction, so four lookups from the square serve both colours.
-struct LinesThrough {
-    Bitboard line[4];  // file, rank, a8h1 diagonal, a1h8 diagonal
-    explicit LinesThrough(const Position& p, int s)
-        : line{fileAttacksFrom(p, s), rankAttacksFrom(p, s), a8h1AttacksFrom(p, s), a1h8AttacksFrom(p, s)} {}
-};
-
-namespace {
-
 // A zero count means no ray of that colour passes through the square.
-template <int Delta>
-inline void shiftRays(Position& p, Colour colour, int s, const LinesThrough& lines) {
-    if (p.attackCount[colour][s] == 0) return;
-    const Bitboard own = p.occupiedBy[colour];
-    const Bitboard straight = own & (p.piecesOfType[ROOK] | p.piecesOfType[QUEEN]);
-    const Bitboard diagonal = own & (p.piecesOfType[BISHOP] | p.piecesOfType[QUEEN]);
-    Bitboard beyond = 0;
-    for (int i = 0; i < 4; ++i)
-        for (Bitboard b = lines.line[i] & (i < 2 ? straight : diagonal); b;)
-            beyond |= lines.line[i] & rayBeyond[popLowest(b)][s];
-    shiftCounts<Delta>(p.attackCount[colour], beyond);
+void Position::blockRays(Colour colour, int square) {
+    if (attackCount[colour][square] == 0) return;
+    shiftCounts<-1>(attackCount[colour], revealedAttacks(*this, colour, square));
 }
-
-template <int Delta>
-inline void shiftRaysOfBoth(Position& p, int s) {
-    if ((p.attackCount[WHITE][s] | p.attackCount[BLACK][s]) == 0) return;
-    const LinesThrough lines(p, s);
-    shiftRays<Delta>(p, WHITE, s, lines);
-    shiftRays<Delta>(p, BLACK, s, lines);
-}
-
-} // namespace
-
-void Position::blockRays(Colour colour, int square) { shiftRays<-1>(*this, colour, square, LinesThrough(*this, square)); }
 
 // The count of an emptied square still includes every slider aiming at it.
 void Position::unblockRays(Colour colour, int square) {
-    shiftRays<+1>(*this, colour, square, LinesThrough(*this, square));
+    if (attackCount[colour][square] == 0) return;
+    shiftCounts<+1>(attackCount[colour], revealedAttacks(*this, colour, square));
 }
 
 Bitboard Position::putPiece(Colour colour, PieceType type, int square, bool updateKey, bool updateAttacks) {
@@ -101,7 +72,8 @@ Bitboard Position::putPiece(Colour colour, PieceType type, int square, bool upda
     if (updateAttacks) {
         // Rays are cut while the square still reads empty.
         a = addAttacks(colour, type, square);
-        shiftRaysOfBoth<-1>(*this, square);
+        blockRays(WHITE, square);
+        blockRays(BLACK, square);
     }
     setPieceBits(colour, type, square);
     if (updateKey) hashPiece(colour, type, square);
@@ -116,7 +88,8 @@ Bitboard Position::removePiece(Colour colour, PieceType type, int square, bool u
     Bitboard a = 0;
     if (updateAttacks) {
         a = removeAttacks(colour, type, square);
-        shiftRaysOfBoth<+1>(*this, square);
+        unblockRays(WHITE, square);
+        unblockRays(BLACK, square);
     }
     if (updateKey) hashPiece(colour, type, square);
     return a;
