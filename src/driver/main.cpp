@@ -4,6 +4,7 @@
 #include "driver/console.h"
 #include "driver/main_loop.h"
 #include "driver/startup.h"
+#include "tools/perft.h"
 
 int main(int argc, char* argv[]) {
     if (argc > 1 && strcmp(argv[1], "test") == 0) {
@@ -15,6 +16,14 @@ int main(int argc, char* argv[]) {
         startUp();
         // The speed test arrives with the game-file reader.
         return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "perft") == 0) {
+        startUp();
+        return runPerft(argc, argv);
+    }
+    if (argc > 1 && strcmp(argv[1], "perftsuite") == 0) {
+        startUp();
+        return runPerftSuite(argc, argv);
     }
     setQuitAtEndOfInput(true);
     startUp();

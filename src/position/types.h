@@ -32,7 +32,9 @@ constexpr int SQ_G1 = 48, SQ_G8 = 55, SQ_H1 = 56, SQ_H8 = 63;
 constexpr Move NO_MOVE = 0x800000;
 
 constexpr int MAX_PLY = 1200;
-constexpr int MOVE_LIST_SIZE = 512;
+// No position has more than 978 pseudo-legal moves (at most 27 per piece on the board plus
+// five drop types on each empty square), so a list of 1024 can never overflow.
+constexpr int MOVE_LIST_SIZE = 1024;
 
 constexpr Colour opposite(Colour colour) { return 1 - colour; }
 constexpr int fileOf(int square) { return (square >> 3) & 7; }

@@ -1,0 +1,15 @@
+#pragma once
+// The legal-move list and the questions answered from it. These make and unmake moves on
+// the position they are given and leave it as they found it.
+
+#include "position/position.h"
+
+// The pseudo-legal moves in legal-list order (captures sorted when asked), end marked.
+int generateCandidates(Position& p, Move* list, bool sortCaptures);
+// Copies the candidates that do not leave the mover's king attacked; out may equal candidates.
+int keepLegal(Position& p, const Move* candidates, Move* out);
+
+int legalMoves(Position& p, Move* out);
+bool isLegalMove(Position& p, Move move);
+bool checkCannotBeBlocked(const Position& p);
+bool isMate(Position& p);
