@@ -72,13 +72,13 @@ TEST_F(Generators, MatchAnIndependentListInRandomGames) {
             for (Move m : generated(p, generateCaptures)) {
                 EXPECT_TRUE(p.board[moveTo(m)] != EMPTY || moveTo(m) == p.enPassantSquare ||
                             promotionOf(m) == QUEEN || promotionOf(m) == KNIGHT);
-                if (isPromotion(m)) EXPECT_TRUE(promotionOf(m) == QUEEN || promotionOf(m) == KNIGHT);
+                EXPECT_TRUE(!isPromotion(m) || promotionOf(m) == QUEEN || promotionOf(m) == KNIGHT);
                 all.push_back(m);
             }
             for (Move m : generated(p, generateQuiet)) {
                 EXPECT_EQ(p.board[moveTo(m)], EMPTY);
                 EXPECT_FALSE(isPromotion(m));
-                if (isCastling(m)) EXPECT_TRUE(castlingAllowed(p, m));
+                EXPECT_TRUE(!isCastling(m) || castlingAllowed(p, m));
                 all.push_back(m);
             }
             for (Move m : generated(p, generateUnderpromotions)) {
@@ -109,17 +109,17 @@ TEST_F(Generators, PromotionOrder) {
 }
 
 TEST_F(Generators, CaptureOrderByPieceType) {
-    auto p = positionFromDiagram("4k3/8/8/3p4/2P1Q3/3N4/8/B3K3 w");
+    auto p = positionFromDiagram("4k3/8/4p3/3p4/1NPnQ3/8/8/B3K3 w");
     // Bishop, (no rook), queen, knight, pawn; the king has nothing to take.
-    EXPECT_EQ(generated(*p, generateCaptures), words(*p, "a1d4 e4d5 e4e8 c4d5"));
+    EXPECT_EQ(generated(*p, generateCaptures), words(*p, "a1d4 e4d4 e4d5 e4e6 b4d5 c4d5"));
 }
 
 TEST_F(Generators, EnPassantIsAPlainPawnMove) {
     auto p = startPosition();
-    for (Move m : words(*p, "e2e4 a7a6 e4e5 d7d5")) p->makeMove(m);
-    const std::vector<Move> captures = generated(*p, generateCaptures);
-    ASSERT_EQ(captures.size(), 1u);
-    EXPECT_EQ(captures[0], makeMoveWord(sq("e5"), sq("d6"), PAWN));
+    for (const std::string& w : splitWords("e2e4 a7a6 e4e5 d7d5")) p->makeMove(parseTestMove(*p, w));
+    // The bishop's capture on a6 comes first; the pawn takes on the passed-over square.
+    EXPECT_EQ(generated(*p, generateCaptures), words(*p, "f1a6 e5d6"));
+    EXPECT_EQ(words(*p, "e5d6")[0], makeMoveWord(sq("e5"), sq("d6"), PAWN));
 }
 
 TEST_F(Generators, DropSquares) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "driver/engine_state.h"
 #include "eval/eval.h"
 #include "search/history.h"

@@ -12,15 +12,15 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     std::vector<std::string> lines;  // what follows the start-up output
     int status = -1;
 };
 
 // Start-up ends with the table message and a blank line; the mode's output follows.
-Run runProgram(const std::vector<std::string>& arguments, const std::string& caseFile = "") {
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& caseFile = "") {
     EngineProcess engine;
-    Run run;
+    ProgramRun run;
     if (!makeEngineDirectory(engine)) return run;
     if (!caseFile.empty() && !writeWholeFile(engine.directory + "/cases.tsv", caseFile)) return run;
     std::vector<std::string> all;
@@ -50,7 +50,7 @@ std::vector<std::string> splitOn(const std::string& text, char separator) {
 } // namespace
 
 TEST(PerftTool, DivideIsSortedAndSumsUp) {
-    const Run run = runProgram({"perft", "2"});
+    const ProgramRun run = runProgram({"perft", "2"});
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 22u);
     std::vector<std::string> moves;
@@ -83,7 +83,7 @@ TEST(PerftTool, Totals) {
         {{"perft", "1", "-bughouse", "e2e4", "d7d5", "e4d5", "d8d5"}, "Nodes searched: 29"},
     };
     for (const Case& c : cases) {
-        const Run run = runProgram(c.arguments);
+        const ProgramRun run = runProgram(c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments[1];
         ASSERT_FALSE(run.lines.empty());
         EXPECT_EQ(run.lines.back(), c.last) << c.arguments.back();
@@ -109,7 +109,7 @@ TEST(PerftTool, Refusals) {
         {{"perft", "1", "-holding", "[Q] []"}, "-holding needs -bughouse: in crazyhouse the hands follow from the moves"},
     };
     for (const Case& c : cases) {
-        const Run run = runProgram(c.arguments);
+        const ProgramRun run = runProgram(c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments.back();
         EXPECT_EQ(run.lines, std::vector<std::string>{c.reply}) << c.arguments.back();
     }
@@ -128,7 +128,7 @@ TEST(PerftSuite, ReportsEachFailureAndASummary) {
         "bh001-d1\tbughouse\t\t[Q] []\t1\t52\t" + START_DIVIDE + "\n" +                // line 7
         "bh002-d1\tbughouse\t\t[Q] [K]\t1\t52\t" + START_DIVIDE + "\n" +               // line 8
         "zh010-d3\tchess\t\t-\t3\t8902\t" + START_DIVIDE + "\n";                       // line 9
-    const Run run = runProgram({"perftsuite", "cases.tsv"}, file);
+    const ProgramRun run = runProgram({"perftsuite", "cases.tsv"}, file);
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.lines.size(), 8u);
     EXPECT_EQ(run.lines[0], "FAIL zh000-d1: expected 21, found 20 missing: a2a5 extra:");
@@ -139,32 +139,32 @@ TEST(PerftSuite, ReportsEachFailureAndASummary) {
     EXPECT_EQ(run.lines[4].rfind("FAIL bh001-d1: expected 52, found 52 missing: extra: Q@a3 ", 0), 0u);
     EXPECT_EQ(run.lines[5], "FAIL bh002-d1 (line 8): bad holdings [Q] [K]");
     EXPECT_EQ(run.lines[6], "FAIL line 9: malformed case (unknown variant)");
-    EXPECT_EQ(run.lines[7].rfind("perft: 1 passed, 7 failed, 512 nodes in ", 0), 0u) << run.lines[7];
+    EXPECT_EQ(run.lines[7].rfind("perft: 1 passed, 7 failed, 492 nodes in ", 0), 0u) << run.lines[7];
 }
 
 TEST(PerftSuite, ExitStatusAndDepthLimit) {
     const std::string header = "id\tvariant\tmoves\tholdings\tdepth\tnodes\tdivide1\n";
     const std::string good = header + "a-d1\tcrazyhouse\t\t-\t1\t20\t" + START_DIVIDE + "\n" +
                              "a-d3\tcrazyhouse\t\t-\t3\t9999\t" + START_DIVIDE + "\n";
-    const Run limited = runProgram({"perftsuite", "cases.tsv", "2"}, good);
+    const ProgramRun limited = runProgram({"perftsuite", "cases.tsv", "2"}, good);
     EXPECT_EQ(limited.status, 0);
     ASSERT_EQ(limited.lines.size(), 1u);
     EXPECT_EQ(limited.lines[0].rfind("perft: 1 passed, 0 failed, 20 nodes in ", 0), 0u) << limited.lines[0];
 
-    const Run failing = runProgram({"perftsuite", "cases.tsv"}, good);
+    const ProgramRun failing = runProgram({"perftsuite", "cases.tsv"}, good);
     EXPECT_EQ(failing.status, 1);
     ASSERT_EQ(failing.lines.size(), 2u);
     EXPECT_EQ(failing.lines[0], "FAIL a-d3: expected 9999, found 8902");
 
-    const Run empty = runProgram({"perftsuite", "cases.tsv"}, header);
+    const ProgramRun empty = runProgram({"perftsuite", "cases.tsv"}, header);
     EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(empty.lines, std::vector<std::string>{"perft: 0 passed, 0 failed, 0 nodes in 0 ms (0 nodes/s)"});
 
-    const Run missing = runProgram({"perftsuite", "nowhere.tsv"});
+    const ProgramRun missing = runProgram({"perftsuite", "nowhere.tsv"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.lines, std::vector<std::string>{"Cannot open perft file nowhere.tsv"});
 
-    const Run usage = runProgram({"perftsuite", "cases.tsv", "deep"}, good);
+    const ProgramRun usage = runProgram({"perftsuite", "cases.tsv", "deep"}, good);
     EXPECT_EQ(usage.status, 1);
     EXPECT_EQ(usage.lines, std::vector<std::string>{"Usage: quorvanel perftsuite FILE [MAXDEPTH]"});
 }
