@@ -26,12 +26,6 @@ std::vector<Move> listed(Position& p, Generator generator) {
 int contactChecks(Position& p, Move* list) { return generateContactChecks(p, list); }
 int evasionBlocks(Position& p, Move* list) { return generateEvasionBlocks(p, list); }
 
-std::vector<Move> words(const Position& p, const char* line) {
-    std::vector<Move> out;
-    for (const std::string& w : splitWords(line)) out.push_back(parseTestMove(p, w));
-    return out;
-}
-
 std::vector<Move> legalOnly(Position& p, std::vector<Move> moves) {
     std::vector<Move> out;
     for (Move m : moves) {
@@ -66,7 +60,7 @@ TEST_F(Checks, BlocksAgainstADistantRook) {
     auto p = positionFromDiagram("4r2k/8/8/8/8/8/4K3/8[N] w");
     const std::vector<Move> blocks = listed(*p, evasionBlocks);
     // Knight drops on e3 to e7, then the king steps no black piece attacks.
-    EXPECT_EQ(blocks, words(*p, "N@e3 N@e4 N@e5 N@e6 N@e7 e2d1 e2d2 e2d3 e2e1 e2f1 e2f2 e2f3"));
+    EXPECT_EQ(blocks, parseTestMoves(*p, "N@e3 N@e4 N@e5 N@e6 N@e7 e2d1 e2d2 e2d3 e2e1 e2f1 e2f2 e2f3"));
     // The step straight away from the rook passes the count test but is not legal.
     const std::vector<Move> legal = legalOnly(*p, blocks);
     EXPECT_FALSE(contains(legal, parseTestMove(*p, "e2e1")));
@@ -76,7 +70,7 @@ TEST_F(Checks, BlocksAgainstADistantRook) {
 TEST_F(Checks, InterpositionByBoardMovesAndPromotion) {
     // The rook checks along the 8th rank: the bishop can block on c8, the pawn by promoting.
     auto p = positionFromDiagram("K3r2k/2P5/8/8/6B1/8/8/8 w");
-    EXPECT_EQ(listed(*p, evasionBlocks), words(*p, "g4c8 c7c8q c7c8n a8a7 a8b7"));
+    EXPECT_EQ(listed(*p, evasionBlocks), parseTestMoves(*p, "g4c8 c7c8q c7c8n a8a7 a8b7"));
 }
 
 TEST_F(Checks, DoubleCheckLeavesOnlyKingMoves) {
@@ -85,20 +79,20 @@ TEST_F(Checks, DoubleCheckLeavesOnlyKingMoves) {
     for (Generator g : {&generateEvasionCaptures, &evasionBlocks})
         for (Move m : listed(*p, g)) EXPECT_EQ(movedPiece(m), KING);
     EXPECT_EQ(listed(*p, generateEvasionCaptures), std::vector<Move>{});
-    EXPECT_EQ(listed(*p, evasionBlocks), words(*p, "e1d1 e1f1"));
+    EXPECT_EQ(listed(*p, evasionBlocks), parseTestMoves(*p, "e1d1 e1f1"));
 }
 
 TEST_F(Checks, PinnedPiecesCaptureNotButMayBlock) {
     // The rook on e4 checks; the knight on c3 is pinned by the a5 bishop.
     auto p = positionFromDiagram("4k3/7B/8/b7/4r3/2N5/8/4K3 w");
-    EXPECT_EQ(listed(*p, generateEvasionCaptures), words(*p, "h7e4"));
-    EXPECT_EQ(listed(*p, evasionBlocks), words(*p, "c3e2 e1d1 e1d2 e1f1 e1f2"));
+    EXPECT_EQ(listed(*p, generateEvasionCaptures), parseTestMoves(*p, "h7e4"));
+    EXPECT_EQ(listed(*p, evasionBlocks), parseTestMoves(*p, "c3e2 e1d1 e1d2 e1f1 e1f2"));
     EXPECT_TRUE(legalOnly(*p, {parseTestMove(*p, "c3e2")}).empty());
 }
 
 TEST_F(Checks, LastRankCheckerTakenByPromotionToQueenThenKnight) {
     auto p = positionFromDiagram("5r1K/3NP3/k7/8/8/8/8/8 w");
-    EXPECT_EQ(listed(*p, generateEvasionCaptures), words(*p, "d7f8 e7f8q e7f8n"));
+    EXPECT_EQ(listed(*p, generateEvasionCaptures), parseTestMoves(*p, "d7f8 e7f8q e7f8n"));
 }
 
 TEST_F(Checks, KingTakesOnlyUndefendedNeighbours) {
@@ -113,7 +107,7 @@ TEST_F(Checks, KingTakesOnlyUndefendedNeighbours) {
     };
     for (const Case& c : cases) {
         auto p = positionFromDiagram(c.diagram);
-        EXPECT_EQ(listed(*p, generateEvasionCaptures), words(*p, c.expected)) << c.diagram;
+        EXPECT_EQ(listed(*p, generateEvasionCaptures), parseTestMoves(*p, c.expected)) << c.diagram;
     }
 }
 
@@ -165,7 +159,7 @@ TEST_F(Checks, ContactChecks) {
     };
     for (const Case& c : cases) {
         auto p = positionFromDiagram(c.diagram);
-        EXPECT_EQ(listed(*p, contactChecks), words(*p, c.expected)) << c.diagram;
+        EXPECT_EQ(listed(*p, contactChecks), parseTestMoves(*p, c.expected)) << c.diagram;
     }
 }
 

@@ -26,12 +26,6 @@ std::vector<Move> generated(const Position& p, Generator generator) {
     return std::vector<Move>(list.moves, list.moves + n);
 }
 
-std::vector<Move> words(const Position& p, const char* line) {
-    std::vector<Move> out;
-    for (const std::string& w : splitWords(line)) out.push_back(parseTestMove(p, w));
-    return out;
-}
-
 bool isCastling(Move m) { return movedPiece(m) == KING && std::abs(moveTo(m) - moveFrom(m)) == 16; }
 
 // The castlings the rules allow here, decided by walking rays.
@@ -60,7 +54,7 @@ TEST_F(Generators, InitialPosition) {
     EXPECT_GE(list.moves[0], NO_MOVE);
     // Pushes into the starting centre targets come first, then everything else in piece order.
     EXPECT_EQ(generated(*p, generateQuiet),
-              words(*p, "d2d3 e2e3 d2d4 e2e4 b1a3 b1c3 g1f3 g1h3 a2a3 b2b3 c2c3 f2f3 g2g3 h2h3 "
+              parseTestMoves(*p, "d2d3 e2e3 d2d4 e2e4 b1a3 b1c3 g1f3 g1h3 a2a3 b2b3 c2c3 f2f3 g2g3 h2h3 "
                         "a2a4 b2b4 c2c4 f2f4 g2g4 h2h4"));
     EXPECT_TRUE(generated(*p, generateUnderpromotions).empty());
 }
@@ -99,27 +93,27 @@ TEST_F(Generators, MatchAnIndependentListInRandomGames) {
 TEST_F(Generators, PromotionOrder) {
     // White pawn on b7 with b8 empty and a black rook on a8.
     auto p = positionFromDiagram("r3k3/1P6/8/8/8/8/8/4K3 w");
-    EXPECT_EQ(generated(*p, generateCaptures), words(*p, "b7b8q b7a8q b7b8n b7a8n"));
-    EXPECT_EQ(generated(*p, generateUnderpromotions), words(*p, "b7b8r b7a8r b7b8b b7a8b"));
+    EXPECT_EQ(generated(*p, generateCaptures), parseTestMoves(*p, "b7b8q b7a8q b7b8n b7a8n"));
+    EXPECT_EQ(generated(*p, generateUnderpromotions), parseTestMoves(*p, "b7b8r b7a8r b7b8b b7a8b"));
     for (Move m : generated(*p, generateQuiet)) EXPECT_NE(moveFrom(m), sq("b7"));
 
     auto b = positionFromDiagram("4k3/8/8/8/8/8/6p1/4K2R b");
-    EXPECT_EQ(generated(*b, generateCaptures), words(*b, "g2g1q g2h1q g2g1n g2h1n"));
-    EXPECT_EQ(generated(*b, generateUnderpromotions), words(*b, "g2g1r g2h1r g2g1b g2h1b"));
+    EXPECT_EQ(generated(*b, generateCaptures), parseTestMoves(*b, "g2g1q g2h1q g2g1n g2h1n"));
+    EXPECT_EQ(generated(*b, generateUnderpromotions), parseTestMoves(*b, "g2g1r g2h1r g2g1b g2h1b"));
 }
 
 TEST_F(Generators, CaptureOrderByPieceType) {
     auto p = positionFromDiagram("4k3/8/4p3/3p4/1NPnQ3/8/8/B3K3 w");
     // Bishop, (no rook), queen, knight, pawn; the king has nothing to take.
-    EXPECT_EQ(generated(*p, generateCaptures), words(*p, "a1d4 e4d4 e4d5 e4e6 b4d5 c4d5"));
+    EXPECT_EQ(generated(*p, generateCaptures), parseTestMoves(*p, "a1d4 e4d4 e4d5 e4e6 b4d5 c4d5"));
 }
 
 TEST_F(Generators, EnPassantIsAPlainPawnMove) {
     auto p = startPosition();
     for (const std::string& w : splitWords("e2e4 a7a6 e4e5 d7d5")) p->makeMove(parseTestMove(*p, w));
     // The bishop's capture on a6 comes first; the pawn takes on the passed-over square.
-    EXPECT_EQ(generated(*p, generateCaptures), words(*p, "f1a6 e5d6"));
-    EXPECT_EQ(words(*p, "e5d6")[0], makeMoveWord(sq("e5"), sq("d6"), PAWN));
+    EXPECT_EQ(generated(*p, generateCaptures), parseTestMoves(*p, "f1a6 e5d6"));
+    EXPECT_EQ(parseTestMoves(*p, "e5d6")[0], makeMoveWord(sq("e5"), sq("d6"), PAWN));
 }
 
 TEST_F(Generators, DropSquares) {
@@ -174,7 +168,7 @@ TEST_F(Generators, Castling) {
         std::vector<Move> castlings;
         for (Move m : generated(*p, generateQuiet))
             if (isCastling(m)) castlings.push_back(m);
-        EXPECT_EQ(castlings, words(*p, c.expected)) << c.diagram;
+        EXPECT_EQ(castlings, parseTestMoves(*p, c.expected)) << c.diagram;
     }
 }
 

@@ -20,12 +20,6 @@ std::vector<Move> legal(Position& p) {
     return std::vector<Move>(list.moves, list.moves + n);
 }
 
-std::vector<Move> words(const Position& p, const char* line) {
-    std::vector<Move> out;
-    for (const std::string& w : splitWords(line)) out.push_back(parseTestMove(p, w));
-    return out;
-}
-
 class Legality : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +37,7 @@ TEST_F(Legality, ListOrderIsSortedCapturesQuietThenUnderpromotions) {
     // Taking the rook (200) outranks the plain promotions (rated as a knight, 192); equal
     // ratings keep generation order. The h3 bishop makes e1f1 illegal.
     auto p = positionFromDiagram("r3k3/1P6/8/8/8/7b/8/4K3 w");
-    EXPECT_EQ(legal(*p), words(*p, "b7a8q b7a8n b7b8q b7b8n e1d1 e1d2 e1e2 e1f2 b7b8r b7a8r b7b8b b7a8b"));
+    EXPECT_EQ(legal(*p), parseTestMoves(*p, "b7a8q b7a8n b7b8q b7b8n e1d1 e1d2 e1e2 e1f2 b7b8r b7a8r b7b8b b7a8b"));
     EXPECT_EQ(p->bestCaptureGain[p->ply], 200);
 }
 

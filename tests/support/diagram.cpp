@@ -10,18 +10,6 @@
 
 namespace {
 
-PieceType letterPiece(char c) {
-    switch (c) {
-    case 'P': case 'p': return PAWN;
-    case 'R': case 'r': return ROOK;
-    case 'N': case 'n': return KNIGHT;
-    case 'B': case 'b': return BISHOP;
-    case 'Q': case 'q': return QUEEN;
-    case 'K': case 'k': return KING;
-    default: return EMPTY;
-    }
-}
-
 void clearBoard(Position& p) {
     for (int s = 0; s < 64; ++s)
         if (p.board[s] != EMPTY) {
@@ -47,7 +35,7 @@ bool placeBoard(Position& p, const std::string& field, int hand[2][7]) {
             if (file == 0) return false;
             p.promoted |= squareMask[makeSquare(file - 1, rank)];
         } else {
-            const PieceType t = letterPiece(c);
+            const PieceType t = pieceFromLetter(c);
             if (t == EMPTY || file > 7) return false;
             const Colour colour = c >= 'a' ? BLACK : WHITE;
             const int s = makeSquare(file++, rank);
@@ -59,7 +47,7 @@ bool placeBoard(Position& p, const std::string& field, int hand[2][7]) {
     if (file != 8 || rank != 0) return false;
     if (i < field.size()) {
         for (++i; i < field.size() && field[i] != ']'; ++i) {
-            const PieceType t = letterPiece(field[i]);
+            const PieceType t = pieceFromLetter(field[i]);
             if (t == EMPTY || t == KING) return false;
             hand[field[i] >= 'a' ? BLACK : WHITE][t]++;
         }

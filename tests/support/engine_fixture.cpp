@@ -30,6 +30,8 @@ int squareFromText(char file, char rank) {
     return makeSquare(file - 'a', rank - '1');
 }
 
+} // namespace
+
 PieceType pieceFromLetter(char c) {
     switch (c) {
     case 'P': case 'p': return PAWN;
@@ -41,8 +43,6 @@ PieceType pieceFromLetter(char c) {
     default: return EMPTY;
     }
 }
-
-} // namespace
 
 Move parseTestMove(const Position& p, const std::string& text) {
     if (text.size() == 4 && text[1] == '@') {
@@ -63,4 +63,10 @@ std::vector<std::string> splitWords(const std::string& text) {
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
     return words;
+}
+
+std::vector<Move> parseTestMoves(const Position& p, const std::string& line) {
+    std::vector<Move> out;
+    for (const std::string& w : splitWords(line)) out.push_back(parseTestMove(p, w));
+    return out;
 }

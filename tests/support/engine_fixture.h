@@ -16,4 +16,10 @@ std::unique_ptr<Position> startPosition(Rules rules = Rules::CRAZYHOUSE);
 // Reads coordinate text such as e2e4, e7e8q, e7e8Q or P@e4 against the board; no legality test.
 Move parseTestMove(const Position& p, const std::string& text);
 
+// Each word of the line read with parseTestMove against the same position.
+std::vector<Move> parseTestMoves(const Position& p, const std::string& line);
+
+// P, R, N, B, Q, K in either case; EMPTY for anything else.
+PieceType pieceFromLetter(char c);
+
 std::vector<std::string> splitWords(const std::string& text);
