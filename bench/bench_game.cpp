@@ -70,3 +70,11 @@ void benchPositionAfter(Position& p, int plies) {
     const std::vector<Move> moves = benchGameMoves(p);
     for (int i = 0; i < plies && i < int(moves.size()); ++i) p.makeMove(moves[i]);
 }
+
+std::span<Position> benchMiddlegames() {
+    static Position positions[5];
+    static bool done = false;
+    for (int i = 0; !done && i < 5; ++i) benchPositionAfter(positions[i], 20 * (i + 1));
+    done = true;
+    return positions;
+}

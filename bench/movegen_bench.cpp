@@ -9,22 +9,9 @@
 
 namespace {
 
-constexpr int MIDDLEGAME_PLIES[] = {20, 40, 60, 80, 100};
-constexpr int POSITIONS = sizeof MIDDLEGAME_PLIES / sizeof MIDDLEGAME_PLIES[0];
-
-Position positions[POSITIONS];
-
-void setUpPositions() {
-    static bool done = false;
-    if (done) return;
-    for (int i = 0; i < POSITIONS; ++i) benchPositionAfter(positions[i], MIDDLEGAME_PLIES[i]);
-    resetHistory();
-    done = true;
-}
-
 template <int (*Generator)(const Position&, Move*)>
 void generatorBench(benchmark::State& state) {
-    setUpPositions();
+    const std::span<Position> positions = benchMiddlegames();
     MoveList list;
     int64_t moves = 0;
     for (auto _ : state)
@@ -32,8 +19,8 @@ void generatorBench(benchmark::State& state) {
             moves += Generator(p, list.moves);
             benchmark::DoNotOptimize(list.moves[0]);
         }
-    state.SetItemsProcessed(int64_t(state.iterations()) * POSITIONS);
-    state.counters["moves/position"] = double(moves) / double(state.iterations() * POSITIONS);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(positions.size()));
+    state.counters["moves/position"] = double(moves) / double(state.iterations() * int64_t(positions.size()));
 }
 
 void BM_GenerateQuiet(benchmark::State& state) { generatorBench<generateQuiet>(state); }
@@ -42,7 +29,7 @@ BENCHMARK(BM_GenerateQuiet);
 BENCHMARK(BM_GenerateCaptures);
 
 void BM_PerftMiddlegames(benchmark::State& state) {
-    setUpPositions();
+    const std::span<Position> positions = benchMiddlegames();
     uint64_t nodes = 0;
     for (auto _ : state)
         for (Position& p : positions) nodes += perft(p, 3);

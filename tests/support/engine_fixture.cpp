@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "driver/engine_state.h"
 #include "driver/settings.h"
 #include "eval/piece_square.h"
 #include "movegen/tables.h"
@@ -10,6 +11,7 @@ void initEngineForTests() {
     static bool done = false;
     if (done) return;
     setDefaultSettings();
+    engine.crazyhouseMode = 1;  // as at start-up
     initTables();
     buildPieceSquareTables();
     done = true;
