@@ -35,33 +35,10 @@ uint64_t perftBelow(Position& p, int depth) {
     return nodes;
 }
 
-bool parseCount(const char* text, uint64_t limit, uint64_t& value) {
-    if (*text < '0' || *text > '9') return false;
-    char* end;
-    value = strtoull(text, &end, 10);
-    return *end == '\0' && value <= limit;
-}
-
 void sendLine(const char* format, const char* a, const char* b = "") {
     char text[1024];
     snprintf(text, sizeof text, format, a, b);
     sendText(text);
-}
-
-// Starts a game of the given rules on the game position.
-void newGame(bool bughouse) {
-    gamePosition.resetToStart();
-    engine.crazyhouseMode = bughouse ? 0 : 1;
-    if (bughouse) gamePosition.useBughouseRules();
-    else gamePosition.useCrazyhouseRules();
-}
-
-// Plays one move of a line; the text must name a legal move and the tree must still fit.
-bool playLineMove(const char* text) {
-    const Move m = textToMove(gamePosition, text);
-    if (gamePosition.ply + PLY_RESERVE >= MAX_PLY || !isLegalMove(gamePosition, m)) return false;
-    gamePosition.makeMove(m);
-    return true;
 }
 
 struct RootCount {
@@ -76,6 +53,28 @@ int byText(const void* a, const void* b) {
 } // namespace
 
 uint64_t perft(Position& p, int depth) { return depth <= 0 ? 1 : perftBelow(p, depth); }
+
+bool parseCount(const char* text, uint64_t limit, uint64_t& value) {
+    if (*text < '0' || *text > '9') return false;
+    char* end;
+    value = strtoull(text, &end, 10);
+    return *end == '\0' && value <= limit;
+}
+
+void startPerftGame(bool bughouse) {
+    gamePosition.resetToStart();
+    engine.crazyhouseMode = bughouse ? 0 : 1;
+    if (bughouse) gamePosition.useBughouseRules();
+    else gamePosition.useCrazyhouseRules();
+}
+
+// The tree below the line must still fit the position's per-ply arrays.
+bool playLineMove(const char* text) {
+    const Move m = textToMove(gamePosition, text);
+    if (gamePosition.ply + PLY_RESERVE >= MAX_PLY || !isLegalMove(gamePosition, m)) return false;
+    gamePosition.makeMove(m);
+    return true;
+}
 
 int runPerft(int argc, char* argv[]) {
     static const char* const usage =
@@ -102,7 +101,7 @@ int runPerft(int argc, char* argv[]) {
         sendText("-holding needs -bughouse: in crazyhouse the hands follow from the moves\n");
         return 1;
     }
-    newGame(bughouse);
+    startPerftGame(bughouse);
     for (; i < argc; ++i)
         if (!playLineMove(argv[i])) {
             sendLine("Illegal move in line: %s\n", argv[i]);

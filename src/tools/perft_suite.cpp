@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "driver/console.h"
-#include "driver/engine_state.h"
 #include "movegen/legality.h"
 #include "partner/holdings.h"
 #include "position/notation.h"
@@ -45,13 +44,6 @@ void sendReport(const char* format, ...) {
     sendText(report);
 }
 
-bool parseNumber(const char* text, uint64_t limit, uint64_t& value) {
-    if (*text < '0' || *text > '9') return false;
-    char* end;
-    value = strtoull(text, &end, 10);
-    return *end == '\0' && value <= limit;
-}
-
 // Splits the line at tabs in place; false unless it has exactly the expected fields.
 bool splitFields(char* line, char** fields) {
     int n = 0;
@@ -73,24 +65,18 @@ const char* readCase(char* line, PerftCase& c) {
     if (!c.bughouse && strcmp(variant, "crazyhouse") != 0) return "unknown variant";
     if (!c.bughouse && strcmp(c.fields[3], "-") != 0) return "crazyhouse holdings must be -";
     uint64_t depth;
-    if (!parseNumber(c.fields[4], MAX_PERFT_DEPTH, depth)) return "bad depth";
+    if (!parseCount(c.fields[4], MAX_PERFT_DEPTH, depth)) return "bad depth";
     c.depth = int(depth);
-    if (!parseNumber(c.fields[5], UINT64_MAX, c.nodes)) return "bad node count";
+    if (!parseCount(c.fields[5], UINT64_MAX, c.nodes)) return "bad node count";
     return nullptr;
 }
 
 // Plays the case's moves and sets its hands; the text of the first bad move, else null.
 const char* setUpCase(PerftCase& c, bool& badHoldings) {
-    gamePosition.resetToStart();
-    engine.crazyhouseMode = c.bughouse ? 0 : 1;
-    if (c.bughouse) gamePosition.useBughouseRules();
-    else gamePosition.useCrazyhouseRules();
+    startPerftGame(c.bughouse);
     badHoldings = false;
-    for (char* word = strtok(c.fields[2], " "); word; word = strtok(nullptr, " ")) {
-        const Move m = textToMove(gamePosition, word);
-        if (gamePosition.ply + MAX_PERFT_DEPTH + 2 >= MAX_PLY || !isLegalMove(gamePosition, m)) return word;
-        gamePosition.makeMove(m);
-    }
+    for (char* word = strtok(c.fields[2], " "); word; word = strtok(nullptr, " "))
+        if (!playLineMove(word)) return word;
     if (c.bughouse && !parseHoldings(c.fields[3], gamePosition)) badHoldings = true;
     return nullptr;
 }
@@ -169,7 +155,7 @@ void runCase(PerftCase& c, int lineNumber, SuiteTotals& totals) {
 
 int runPerftSuite(int argc, char* argv[]) {
     uint64_t maxDepth = MAX_PERFT_DEPTH;
-    if (argc < 3 || (argc > 3 && !parseNumber(argv[3], MAX_PERFT_DEPTH, maxDepth))) {
+    if (argc < 3 || (argc > 3 && !parseCount(argv[3], MAX_PERFT_DEPTH, maxDepth))) {
         sendText("Usage: quorvanel perftsuite FILE [MAXDEPTH]\n");
         return 1;
     }
