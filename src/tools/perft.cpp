@@ -35,9 +35,9 @@ uint64_t perftBelow(Position& p, int depth) {
     return nodes;
 }
 
-void sendLine(const char* format, const char* a, const char* b = "") {
+void sendLine(const char* format, const char* word) {
     char text[1024];
-    snprintf(text, sizeof text, format, a, b);
+    snprintf(text, sizeof text, format, word);
     sendText(text);
 }
 

@@ -108,7 +108,7 @@ bool compareRootMoves(char* divide, char* out, size_t room) {
     int m = 0;
     for (char* word = strtok(divide, " "); word; word = strtok(nullptr, " ")) {
         const Move move = textToMove(gamePosition, word);
-        if (m < MOVE_LIST_SIZE && isLegalMove(gamePosition, move)) theirs.moves[m++] = move;
+        if (m < MOVE_LIST_SIZE && contains(ours.moves, n, move)) theirs.moves[m++] = move;
         else missing.add(word);
     }
     char text[MOVE_TEXT_SIZE];
