@@ -1,86 +1,178 @@
 #include "driver/commands.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/command_words.h"
 #include "driver/console.h"
 #include "driver/engine_state.h"
+#include "driver/game_commands.h"
+#include "driver/memory_commands.h"
+#include "driver/personality.h"
 #include "driver/settings.h"
+#include "partner/partner.h"
+#include "position/position.h"
+#include "search/learn.h"
 
 namespace {
 
-constexpr int MAX_WORDS = 5;
+void doNothing(const CommandWords&) {}
 
-// A command line cut into words; missing words are empty.
-struct CommandWords {
-    char word[MAX_WORDS][TEXT_SIZE];
-    const char* line;
-};
-
-void splitWords(const char* line, CommandWords& words) {
-    words.line = line;
-    for (auto& w : words.word) w[0] = '\0';
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
-    for (int i = 0; i < MAX_WORDS; ++i) {
-        while (*p && isspace(*p)) ++p;
-        if (!*p) break;
-        int n = 0;
-        for (; *p && !isspace(*p); ++p)
-            if (n < TEXT_SIZE - 1) words.word[i][n++] = static_cast<char>(*p);
-        words.word[i][n] = '\0';
-    }
-}
-
-void sendIllegalMove(const char* line) {
-    char text[TEXT_SIZE + 32];
-    int length = static_cast<int>(strlen(line));
-    if (length > 0 && line[length - 1] == '\n') --length;
-    snprintf(text, sizeof text, "Illegal move: %.*s\n", length, line);
+// Ping is not asked for, but a GUI that sends it waits for the answer.
+void pingCommand(const CommandWords& words) {
+    char text[TEXT_SIZE + 8];
+    std::snprintf(text, sizeof text, "pong %s\n", words.word[1]);
     sendText(text);
 }
 
-void doNothing(const CommandWords&) {}
+void xboardCommand(const CommandWords&) { engine.xboardMode = 1; }
 
-// No range check and no reply; a missing number reads as 0, as atoi reads it.
-void settingCommand(const CommandWords& words) { *settingField(words.word[0]) = std::atoi(words.word[1]); }
+void protoverCommand(const CommandWords&) {
+    sendText("feature ping=0 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "
+             "variants=\"crazyhouse,bughouse\" done=1\n");
+}
 
-void quitCommand(const CommandWords&) {
+void hardCommand(const CommandWords&) { engine.ponderAllowed = 1; }
+void easyCommand(const CommandWords&) { engine.ponderAllowed = 0; }
+void partnerRow(const CommandWords& words) { partnerCommand(words.word[1]); }
+
+void moveNowCommand(const CommandWords&) {
+    stopSitting();
+    stopSearchUnlessSitting();
+    requestMoveNow();
+}
+
+void personalityCommand(const CommandWords& words) { registerPersonality(words.word[1]); }
+
+void tellicsCommand(const CommandWords& words) {
+    char text[TEXT_SIZE + 16];
+    std::snprintf(text, sizeof text, "\ntellics %s\n", words.word[1]);
+    sendText(text);
+}
+
+void ratingCommand(const CommandWords& words) {
+    const int64_t difference = int64_t(readNumber(words.word[1])) - readNumber(words.word[2]);
+    engine.ratingDifference = int32_t(difference > INT32_MAX ? INT32_MAX : difference < INT32_MIN ? INT32_MIN : difference);
+}
+
+// No range check and no reply; a missing number reads as 0.
+void settingCommand(const CommandWords& words) { *settingField(words.word[0]) = readNumber(words.word[1]); }
+
+// Centiseconds from the interface; saturated rather than wrapped into a negative clock.
+int32_t clockMs(const char* centiseconds) {
+    const int64_t ms = int64_t(readNumber(centiseconds)) * 10;
+    return int32_t(ms > INT32_MAX ? INT32_MAX : ms < INT32_MIN ? INT32_MIN : ms);
+}
+void timeCommand(const CommandWords& words) { gamePosition.setClock(gamePosition.engineColour, clockMs(words.word[1])); }
+void otimCommand(const CommandWords& words) {
+    gamePosition.setClock(opposite(gamePosition.engineColour), clockMs(words.word[1]));
+}
+
+void whiteCommand(const CommandWords&) {
+    gamePosition.setSideToMove(WHITE);
+    gamePosition.setEngineColour(BLACK);
+}
+void blackCommand(const CommandWords&) {
+    gamePosition.setSideToMove(BLACK);
+    gamePosition.setEngineColour(WHITE);
+}
+
+[[noreturn]] void quitCommand(const CommandWords&) {
+    if (engine.learningOn) saveLearnFile();
     shutdownInput();
     std::exit(0);
 }
 
-// Anything that is no keyword is read as a move; with no game to play it in,
-// every such line is refused.
-void moveCommand(const CommandWords& words) { sendIllegalMove(words.line); }
+void holdingRow(const CommandWords& words) { holdingCommand(words.word[1], words.word[2]); }
+
+// The analysis status report arrives with the search.
+void statusCommand(const CommandWords&) {}
+
+void ptellRow(const CommandWords& words) { ptellCommand(words.word[1], words.word[2]); }
+
+using CommandRun = void (*)(const CommandWords&);
 
 struct Command {
-    const char* keyword;
-    void (*run)(const CommandWords&);
+    const char* keywords;  // blank-separated alternatives
+    CommandRun run;
 };
 
-// Tried in order; the first match wins.
+// Tried in order; the first match wins. Setting keywords stand in their own row.
+constexpr const char* SETTINGS_ROW = "\x01settings";
+constexpr const char* RESULT_ROW = "\x01result";
+
 const Command COMMANDS[] = {
     {"", doNothing},
+    // Sent by version-2 interfaces in normal play; answering them as moves would
+    // read as refusing the last move.
+    {"beep random bogus draw level zchall name set iset accepted post computer "
+     "nopost st rejected hint bk ics pause resume",
+     doNothing},
+    {"ping", pingCommand},
+    {"xboard", xboardCommand},
+    {"protover", protoverCommand},
+    {"learn", learnCommand},
+    {"memory", memoryCommand},
+    {"analyze", analyzeCommand},
+    {"exit", exitCommand},
+    {"hard", hardCommand},
+    {"easy", easyCommand},
+    {RESULT_ROW, resultCommand},
+    {"new accept", doNothing},  // a game starts only with "variant" or "reset"
+    {"variant reset", newGameCommand},
+    {"partner", partnerRow},
+    {"?", moveNowCommand},
+    {"resign", resignCommand},
+    {"personality", personalityCommand},
+    {"hash", hashCommand},
+    {"tellics", tellicsCommand},
+    {"rating", ratingCommand},
+    {SETTINGS_ROW, settingCommand},
+    {"time", timeCommand},
+    {"otim", otimCommand},
+    {"white", whiteCommand},
+    {"black", blackCommand},
+    {"go", goCommand},
     {"quit", quitCommand},
+    {"undo", undoCommand},
+    {"remove", removeCommand},
+    {"force", forceCommand},
+    {"holding", holdingRow},
+    {".", statusCommand},
+    {"ptell", ptellRow},
 };
+
+bool listHas(const char* keywords, const char* word) {
+    if (word[0] == '\0') return keywords[0] == '\0';
+    const size_t length = strlen(word);
+    for (const char* k = keywords; *k;) {
+        const char* end = strchr(k, ' ');
+        const size_t n = end ? size_t(end - k) : strlen(k);
+        if (n == length && strncmp(k, word, n) == 0) return true;
+        if (!end) break;
+        k = end + 1;
+    }
+    return false;
+}
+
+bool matches(const Command& command, const char* word) {
+    if (command.keywords == RESULT_ROW) return strncmp(word, "result", 6) == 0;
+    // "sd" is a setting command like the others.
+    if (command.keywords == SETTINGS_ROW) return settingField(word) != nullptr;
+    return listHas(command.keywords, word);
+}
 
 }  // namespace
 
 void executeCommand(const char* line) {
     CommandWords words;
-    splitWords(line, words);
+    splitCommandWords(line, words);
     for (const Command& command : COMMANDS) {
-        if (strcmp(words.word[0], command.keyword) == 0) {
+        if (matches(command, words.word[0])) {
             command.run(words);
             return;
         }
-    }
-    // No setting keyword collides with a table keyword, so their place in the order is free.
-    if (settingField(words.word[0])) {
-        settingCommand(words);
-        return;
     }
     moveCommand(words);
 }

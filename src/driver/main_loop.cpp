@@ -6,8 +6,12 @@
 #include "driver/console.h"
 #include "driver/engine_state.h"
 #include "position/position.h"
+#include "search/think.h"
 
 namespace {
+
+// Handed to the book and the think driver on every turn.
+Move engineMove = NO_MOVE;
 
 constexpr double PARTNER_WAIT_MS = 10000.0;
 // So large that the input poll's time check stays quiet while we wait.
@@ -24,6 +28,17 @@ void waitForBughouseOpponent() {
     engine.timeAllotment = NO_TIME_LIMIT_MS;
 }
 
+// The book and then the think driver choose; commands that arrived meanwhile may
+// have ended the game or taken the engine off the board.
+void playEngineTurn() {
+    // A game at its length limit takes no more moves; waiting beats thinking in vain.
+    if (gamePosition.ply >= MAX_GAME_PLY) return;
+    // The book lookup (up to ply 9) arrives with the opening book.
+    think(engineMove);
+    if (isMove(engineMove) && engine.gameInProgress && !engine.forceMode && !engine.analyzeMode)
+        gamePosition.playMove(engineMove, 1);
+}
+
 }  // namespace
 
 void mainLoopPass() {
@@ -34,7 +49,7 @@ void mainLoopPass() {
     if (!engine.gameInProgress) return;
     if (engine.forceMode) return;
     if (gamePosition.sideToMove == gamePosition.engineColour) {
-        // The engine's own move (book, then search) is not wired in yet.
+        playEngineTurn();
         return;
     }
     if (engine.crazyhouseMode == 0) {

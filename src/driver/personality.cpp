@@ -1,9 +1,13 @@
 #include "driver/personality.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include "driver/commands.h"
+#include "driver/console.h"
 #include "driver/engine_state.h"
+#include "driver/settings.h"
 
 namespace {
 
@@ -39,4 +43,25 @@ void readPersonality(const char* name) {
     while (fgets(line, sizeof line, file)) executeCommand(line);
     --personalityNesting;
     fclose(file);
+}
+
+void registerPersonality(const char* name) {
+    char text[TEXT_SIZE + 64];
+    if (engine.personalityCount >= MAX_PERSONALITIES) {
+        std::snprintf(text, sizeof text, "Too many personalities, %s not registered\n", name);
+        sendText(text);
+        return;
+    }
+    sendText("found personality\n");
+    char* slot = engine.personalityNames[engine.personalityCount++];
+    std::snprintf(slot, TEXT_SIZE, "%s", name);
+}
+
+const char* chooseGamePersonality() {
+    if (engine.personalityCount <= 0) return nullptr;
+    srand(static_cast<unsigned>(time(nullptr)));
+    const int slot = rand() % engine.personalityCount;
+    setDefaultSettings();
+    readPersonality(engine.personalityNames[slot]);
+    return engine.personalityNames[slot];
 }

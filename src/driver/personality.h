@@ -8,3 +8,10 @@ void readPersonality(const char* name);
 
 // Looks in $DB_DIRECTORY, then the current directory, then $HOME.
 FILE* openDataFile(const char* name, const char* mode);
+
+// The "personality" command: adds a file to those a new game chooses from.
+void registerPersonality(const char* name);
+
+// At a new game with files registered: defaults, then one file chosen at random; its name,
+// or none when nothing is registered.
+const char* chooseGamePersonality();

@@ -113,6 +113,10 @@ public:
     void setStartBitboards();
     void setHoldings(Colour colour, PieceType type, int32_t count);
 
+    // The real game: 0 when done, -1 when refused (nothing changed).
+    int32_t playMove(Move m, int32_t isEngineMove);
+    int32_t undoMove();
+
 private:
     template <Rules R> void makeMoveFor(Move m);
     template <Rules R> void unmakeMoveFor();

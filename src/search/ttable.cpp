@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "driver/console.h"
+#include "driver/engine_state.h"
+#include "search/learn.h"
+#include "search/scores.h"
 
 TTEntry* ttTable[2];
 TTEntry* learnTable[2];
@@ -46,8 +49,11 @@ int allocateTables(uint64_t sizeBytes) {
         sizeBytes = MIN_TABLE_BYTES;
     }
     const uint64_t entries = largestPowerOfTwoAtMost(sizeBytes / 32);
-    for (int c = 0; c < 2; ++c) learnTable[c] = static_cast<TTEntry*>(std::calloc(LEARN_ENTRIES, sizeof(TTEntry)));
-    for (int c = 0; c < 2; ++c) ttTable[c] = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
+    if (sizeBytes <= MAX_TABLE_BYTES) {
+        for (int c = 0; c < 2; ++c)
+            learnTable[c] = static_cast<TTEntry*>(std::calloc(LEARN_ENTRIES, sizeof(TTEntry)));
+        for (int c = 0; c < 2; ++c) ttTable[c] = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
+    }
     if (!learnTable[0] || !learnTable[1] || !ttTable[0] || !ttTable[1]) {
         sendText("Not enough memory to make the transposition tables\n");
         releaseTables();
@@ -59,7 +65,44 @@ int allocateTables(uint64_t sizeBytes) {
     std::snprintf(text, sizeof text, "Created %" PRIu64 " byte transposition table and %" PRIu64 " byte learn table.\n\n",
                   ttEntries * 32, LEARN_ENTRIES * 32);
     sendText(text);
+    // New learn tables are empty; without this, the next save would wipe the file.
+    if (engine.learningOn) loadLearnFile();
     return 0;
+}
+
+TTEntry* ttProbe(const Position& p) {
+    if (!ttTable[p.sideToMove]) return nullptr;
+    TTEntry& e = ttTable[p.sideToMove][p.hashKey & ttMask];
+    if (!entryMatches(e, p.hashKey)) return nullptr;
+    if (entryAge(e) != ttAge) e.flags = uint8_t((e.flags & 0x0F) | (ttAge << 4));
+    return &e;
+}
+
+void ttStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t alpha, int32_t beta) {
+    if (!ttTable[p.sideToMove]) return;
+    TTEntry& e = ttTable[p.sideToMove][p.hashKey & ttMask];
+    const bool current = entryAge(e) == ttAge;
+    if (!current) ++ttWrites;
+    // Within one game move, keep a deeper entry unless the new result is exact or a mate.
+    const bool exactResult = alpha < score && score < beta;
+    const bool mateScore = score <= -MATE_THRESHOLD || score >= MATE_THRESHOLD;
+    if (current && depth <= e.depth && (entryBound(e) == EXACT || (!exactResult && !mateScore))) return;
+
+    Bound bound = EXACT;
+    uint8_t storedDepth = uint8_t(depth);
+    if (score >= beta) {
+        if (score < MATE_THRESHOLD) bound = LOWER_BOUND;
+        else storedDepth = MATE_DEPTH;
+    } else if (score <= alpha) {
+        if (score > -MATE_THRESHOLD) bound = UPPER_BOUND;
+        else storedDepth = MATE_DEPTH;
+    }
+    e.keyCheck = keyCheckOf(p.hashKey);
+    e.keyCheckHigh = keyCheckHighOf(p.hashKey);
+    e.move = isMove(move) ? move : (e.move | NO_MOVE);
+    e.score = int16_t(score);
+    e.depth = storedDepth;
+    e.flags = uint8_t(bound | (ttAge << 4));
 }
 
 // Wiping the check fields and back-dating the age makes every entry stale and unmatched.
@@ -75,3 +118,8 @@ void ttClear() {
         }
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// A refused table size is an answer the engine handles, not a fault of the program.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+#endif

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "position/types.h"
+#include "position/position.h"
 
 enum Bound : uint8_t { EXACT = 0, LOWER_BOUND = 1, UPPER_BOUND = 2 };
 
@@ -20,7 +20,19 @@ struct TTEntry {
 static_assert(sizeof(TTEntry) == 16);
 
 constexpr uint64_t MIN_TABLE_BYTES = 16777216;
+// Requests above this are refused before asking the system; no machine we run on has it.
+constexpr uint64_t MAX_TABLE_BYTES = uint64_t(1) << 40;
 constexpr uint64_t LEARN_ENTRIES = 131072;
+// Stored mate scores carry this depth so that they outlive any searched depth.
+constexpr uint8_t MATE_DEPTH = 128;
+
+inline uint32_t keyCheckOf(uint64_t key) { return uint32_t(key >> 16); }
+inline uint16_t keyCheckHighOf(uint64_t key) { return uint16_t(key >> 48); }
+inline bool entryMatches(const TTEntry& e, uint64_t key) {
+    return e.keyCheck == keyCheckOf(key) && e.keyCheckHigh == keyCheckHighOf(key);
+}
+inline int entryAge(const TTEntry& e) { return e.flags >> 4; }
+inline Bound entryBound(const TTEntry& e) { return Bound(e.flags & 0x0F); }
 
 extern TTEntry* ttTable[2];
 extern TTEntry* learnTable[2];
@@ -32,5 +44,10 @@ extern int64_t ttHits;
 extern int64_t ttWrites;
 extern int32_t decisivePly;
 
+// 0 on success; -1 leaves no tables at all.
 int allocateTables(uint64_t sizeBytes);
+// The entry of this position, made current; none when the slot holds another position.
+TTEntry* ttProbe(const Position& p);
+// alpha and beta are the window the node was searched with.
+void ttStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t alpha, int32_t beta);
 void ttClear();

@@ -1,0 +1,36 @@
+#include "driver/command_words.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/console.h"
+
+void splitCommandWords(const char* line, CommandWords& words) {
+    words.line = line;
+    for (auto& w : words.word) w[0] = '\0';
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(line);
+    for (int i = 0; i < MAX_COMMAND_WORDS; ++i) {
+        while (*p && isspace(*p)) ++p;
+        if (!*p) break;
+        int n = 0;
+        for (; *p && !isspace(*p); ++p)
+            if (n < TEXT_SIZE - 1) words.word[i][n++] = static_cast<char>(*p);
+        words.word[i][n] = '\0';
+    }
+}
+
+int32_t readNumber(const char* text) {
+    const long long value = std::strtoll(text, nullptr, 10);
+    return int32_t(value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value);
+}
+
+void sendQuotingLine(const char* prefix, const char* line) {
+    char text[TEXT_SIZE + 64];
+    int length = static_cast<int>(strlen(line));
+    if (length > 0 && line[length - 1] == '\n') --length;
+    if (length > TEXT_SIZE - 1) length = TEXT_SIZE - 1;
+    std::snprintf(text, sizeof text, "%s%.*s\n", prefix, length, line);
+    sendText(text);
+}

@@ -1,0 +1,155 @@
+#include "driver/game_commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "driver/announce.h"
+#include "driver/build_tag.h"
+#include "driver/console.h"
+#include "driver/engine_state.h"
+#include "driver/personality.h"
+#include "movegen/legality.h"
+#include "position/notation.h"
+#include "position/position.h"
+#include "search/learn.h"
+#include "search/search_state.h"
+#include "search/ttable.h"
+
+namespace {
+
+constexpr int32_t WIN_LESSON = 120;
+constexpr int32_t RATING_DIFFERENCE_LIMIT = 500;
+
+// The lesson of a decided crazyhouse game: more for beating a stronger opponent.
+void teachResult(const char* result) {
+    int32_t& difference = engine.ratingDifference;
+    difference = difference < -RATING_DIFFERENCE_LIMIT  ? -RATING_DIFFERENCE_LIMIT
+                 : difference > RATING_DIFFERENCE_LIMIT ? RATING_DIFFERENCE_LIMIT
+                                                        : difference;
+    Colour winner;
+    if (strcmp(result, "1-0") == 0) winner = WHITE;
+    else if (strcmp(result, "0-1") == 0) winner = BLACK;
+    else return;
+    const int32_t value = (gamePosition.engineColour == winner ? WIN_LESSON : -WIN_LESSON) - difference / 5;
+    learnFromResult(gamePosition, value);
+}
+
+// In analysis the engine always takes the side to move.
+void followSideToMove() { gamePosition.setEngineColour(gamePosition.sideToMove); }
+
+}  // namespace
+
+void newGameCommand(const CommandWords& words) {
+    char text[TEXT_SIZE + 32];
+    if (engine.xboardMode && !engine.analyzeMode) {
+        std::snprintf(text, sizeof text, "tellics kibitz Hello from Quorvanel %s", BUILD_TAG);
+        sendText(text);
+    }
+    if (const char* personality = chooseGamePersonality()) {
+        std::snprintf(text, sizeof text, " Personality: %s", personality);
+        sendText(text);
+    }
+    sendText(" \n");
+    stopSearchUnlessSitting();
+    gamePosition.resetToStart();
+    ttClear();
+    endThinking();
+    engine.gameInProgress = 1;
+    engine.gameEndAnnounced = 0;
+    if (strcmp(words.word[1], "bughouse") == 0) {
+        engine.crazyhouseMode = 0;
+        gamePosition.useBughouseRules();
+    } else {
+        engine.crazyhouseMode = 1;
+        gamePosition.useCrazyhouseRules();
+    }
+    if (engine.analyzeMode) followSideToMove();
+}
+
+void resultCommand(const CommandWords& words) {
+    if (engine.crazyhouseMode == 1 && engine.learningOn) teachResult(words.word[1]);
+    endThinking();
+    engine.gameInProgress = 0;
+}
+
+// The opponent has resigned.
+void resignCommand(const CommandWords&) {
+    announceResult(gamePosition.engineColour == WHITE ? BLACK_RESIGNS : WHITE_RESIGNS);
+    engine.gameInProgress = 0;
+}
+
+void moveCommand(const CommandWords& words) {
+    if (!engine.gameInProgress) {
+        sendQuotingLine("Illegal move: ", words.line);
+        return;
+    }
+    const Move move = textToMove(gamePosition, words.word[0]);
+    // A game at the length limit takes no more moves, so the history arrays never overflow.
+    if (gamePosition.ply >= MAX_GAME_PLY || !isLegalMove(gamePosition, move)) {
+        sendQuotingLine("Illegal move: ", words.line);
+        return;
+    }
+    if (gamePosition.sideToMove == gamePosition.engineColour && !engine.forceMode && !engine.analyzeMode) {
+        sendText("It is not your move\n");
+        return;
+    }
+    if (gamePosition.playMove(move, 0) != 0) {
+        sendQuotingLine("Tried to play illegal move: ", words.line);
+        return;
+    }
+    stopSearchUnlessSitting();
+    if (engine.analyzeMode) {
+        searches = 0;
+        followSideToMove();
+        gamePosition.markTurnStart();
+        restartSearch();
+    }
+}
+
+void undoCommand(const CommandWords&) {
+    if (gamePosition.undoMove() != 0) sendText("Cannot undo move\n");
+    stopSearchUnlessSitting();
+    if (engine.analyzeMode) followSideToMove();
+}
+
+void removeCommand(const CommandWords&) {
+    if (gamePosition.ply < 3) {
+        sendText("Cannot remove last move\n");
+        return;
+    }
+    gamePosition.undoMove();
+    gamePosition.undoMove();
+    stopSearchUnlessSitting();
+}
+
+void forceCommand(const CommandWords&) {
+    engine.forceMode = 1;
+    if (engine.gameInProgress) {
+        if (engine.analyzeMode) stopSearchUnlessSitting();
+        else restartSearch();
+    }
+    engine.analyzeMode = 0;
+}
+
+void goCommand(const CommandWords&) {
+    if (!engine.gameInProgress) return;
+    engine.forceMode = 0;
+    engine.analyzeMode = 0;
+    followSideToMove();
+    gamePosition.markTurnStart();
+    restartSearch();
+}
+
+void analyzeCommand(const CommandWords&) {
+    engine.analyzeMode = 1;
+    engine.forceMode = 0;
+    followSideToMove();
+    gamePosition.markTurnStart();
+    restartSearch();
+}
+
+void exitCommand(const CommandWords&) {
+    engine.analyzeMode = 0;
+    engine.forceMode = 1;
+    endThinking();
+}

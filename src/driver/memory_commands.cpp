@@ -1,0 +1,35 @@
+#include "driver/memory_commands.h"
+
+#include "driver/console.h"
+#include "driver/engine_state.h"
+#include "search/learn.h"
+#include "search/ttable.h"
+
+namespace {
+
+// The engine must never be left without tables: a failed size gives way to the minimum.
+void allocateOrFallBack(int64_t megabytes) {
+    // A negative size reads as a huge one, which the allocation refuses.
+    if (allocateTables(uint64_t(megabytes * BYTES_PER_MEGABYTE)) != 0) allocateTables(MIN_TABLE_BYTES);
+}
+
+}  // namespace
+
+void hashCommand(const CommandWords& words) { allocateOrFallBack(readNumber(words.word[1])); }
+
+// The interface's limit covers the whole engine; 6 MB of it are not tables.
+void memoryCommand(const CommandWords& words) {
+    constexpr int64_t OTHER_MEGABYTES = 6, MIN_MEGABYTES = 16;
+    int64_t megabytes = int64_t(readNumber(words.word[1])) - OTHER_MEGABYTES;
+    if (megabytes < MIN_MEGABYTES) {
+        sendText("requested hash size too small, using default\n");
+        megabytes = MIN_MEGABYTES;
+    }
+    allocateOrFallBack(megabytes);
+}
+
+void learnCommand(const CommandWords&) {
+    engine.learningOn = 1;
+    loadLearnFile();
+    sendText("Learning is on.\n");
+}

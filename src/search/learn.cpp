@@ -1,0 +1,108 @@
+#include "search/learn.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/build_tag.h"
+#include "driver/console.h"
+#include "driver/engine_state.h"
+#include "search/ttable.h"
+
+// The file holds raw entry images, which are little-endian by definition.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+constexpr int NAME_SIZE = 64;
+
+void learnFileName(char* name) { std::snprintf(name, NAME_SIZE, "qv-%s.bin", BUILD_TAG); }
+
+// A learned score saturates instead of wrapping, whatever a foreign file held.
+int16_t addToScore(int16_t score, int32_t delta) {
+    const int32_t sum = score + delta;
+    return int16_t(sum > INT16_MAX ? INT16_MAX : sum < INT16_MIN ? INT16_MIN : sum);
+}
+
+bool writeLearnRecords(FILE* file) {
+    for (uint64_t i = 0; i <= learnMask; ++i)
+        for (int c = 0; c < 2; ++c)
+            if (std::fwrite(&learnTable[c][i], sizeof(TTEntry), 1, file) != 1) return false;
+    return true;
+}
+
+}  // namespace
+
+int32_t learnProbe(const Position& p) {
+    if (!engine.learningOn || engine.crazyhouseMode != 1 || !learnTable[p.sideToMove]) return 0;
+    const TTEntry& e = learnTable[p.sideToMove][p.hashKey & learnMask];
+    return entryMatches(e, p.hashKey) ? e.score / 10 : 0;
+}
+
+void loadLearnFile() {
+    if (!learnTable[WHITE] || !learnTable[BLACK]) return;
+    char name[NAME_SIZE];
+    learnFileName(name);
+    FILE* file = std::fopen(name, "rb");
+    if (!file) {
+        saveLearnFile();
+        sendText("Created empty learn file.\n\n");
+        file = std::fopen(name, "rb");
+        if (!file) return;
+    }
+    for (uint64_t i = 0; i <= learnMask; ++i) {
+        if (std::fread(&learnTable[WHITE][i], sizeof(TTEntry), 1, file) != 1) break;
+        if (std::fread(&learnTable[BLACK][i], sizeof(TTEntry), 1, file) != 1) break;
+    }
+    std::fclose(file);
+}
+
+// Written beside the old file and renamed over it, so that a kill or a full disk during the
+// write leaves the previous file intact.
+void saveLearnFile() {
+    if (!learnTable[WHITE] || !learnTable[BLACK]) return;
+    char name[NAME_SIZE], temporary[NAME_SIZE + 8];
+    learnFileName(name);
+    std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", name);
+    const int descriptor = mkstemp(temporary);
+    if (descriptor < 0) return;
+    fchmod(descriptor, 0644);
+    FILE* file = fdopen(descriptor, "wb");
+    if (!file) {
+        close(descriptor);
+        unlink(temporary);
+        return;
+    }
+    bool written = writeLearnRecords(file) && std::fflush(file) == 0 && fsync(descriptor) == 0;
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary, name) != 0) unlink(temporary);
+}
+
+void learnFromResult(Position& game, int32_t delta) {
+    // The engine's own verdict during the game was the opposite: trust the lesson less.
+    if ((decisivePly > 0 && delta < 0) || (decisivePly < 0 && delta > 0)) delta /= 3;
+    int32_t d = std::abs(decisivePly);
+    if (d == 0) d = game.ply;
+    decisivePly = d;
+    // Below two plies the fading divisor would be 0; 1 gives the whole lesson to the last position.
+    const int32_t fade = d / 2 > 0 ? d / 2 : 1;
+    const bool haveTables = learnTable[WHITE] && learnTable[BLACK];
+    while (game.undoMove() == 0) {
+        if (!haveTables || game.ply > d || game.sideToMove == game.engineColour) continue;
+        TTEntry& e = learnTable[game.sideToMove][game.hashKey & learnMask];
+        e.keyCheck = keyCheckOf(game.hashKey);
+        e.keyCheckHigh = keyCheckHighOf(game.hashKey);
+        e.score = addToScore(e.score, delta);
+        delta -= delta / fade;
+    }
+    if (!haveTables) return;
+    // Old lessons fade by a hundredth with every game taught.
+    for (int c = 0; c < 2; ++c)
+        for (uint64_t i = 0; i <= learnMask; ++i) {
+            int16_t& score = learnTable[c][i].score;
+            score = int16_t(score - score / 100);
+        }
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The think driver: chooses the engine's move on the game position.
+
+#include "position/types.h"
+
+// Leaves the chosen move in move, or a value at or above NO_MOVE when there is none.
+void think(Move& move);
