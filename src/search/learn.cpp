@@ -53,9 +53,13 @@ void loadLearnFile() {
         file = std::fopen(name, "rb");
         if (!file) return;
     }
+    // Read through a copy: a part of an entry at the end of a short file must not land in the table.
+    TTEntry entry;
     for (uint64_t i = 0; i <= learnMask; ++i) {
-        if (std::fread(&learnTable[WHITE][i], sizeof(TTEntry), 1, file) != 1) break;
-        if (std::fread(&learnTable[BLACK][i], sizeof(TTEntry), 1, file) != 1) break;
+        if (std::fread(&entry, sizeof entry, 1, file) != 1) break;
+        learnTable[WHITE][i] = entry;
+        if (std::fread(&entry, sizeof entry, 1, file) != 1) break;
+        learnTable[BLACK][i] = entry;
     }
     std::fclose(file);
 }

@@ -1,0 +1,176 @@
+// What the interpreter's commands do to the modes, the clocks and the game, in-process.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/commands.h"
+#include "driver/engine_state.h"
+#include "position/position.h"
+#include "search/ttable.h"
+#include "support/engine_fixture.h"
+#include "support/stdout_capture.h"
+
+namespace {
+
+// Every test starts a crazyhouse game on the game position and gives everything back after.
+struct CommandTest : testing::Test {
+    EngineState savedEngine = engine;
+    std::unique_ptr<Position> savedGame = std::make_unique<Position>(gamePosition);
+
+    void SetUp() override {
+        initEngineForTests();
+        engine.xboardMode = 0;
+        engine.analyzeMode = 0;
+        engine.learningOn = 0;
+        engine.personalityCount = 0;
+        run("variant crazyhouse");
+    }
+    void TearDown() override {
+        engine = savedEngine;
+        gamePosition = *savedGame;
+    }
+    static std::string run(const std::string& lines) {
+        EXPECT_TRUE(beginStdoutCapture());
+        size_t start = 0;
+        while (start < lines.size()) {
+            size_t end = lines.find('\n', start);
+            if (end == std::string::npos) end = lines.size();
+            executeCommand(lines.substr(start, end - start).c_str());
+            start = end + 1;
+        }
+        return endStdoutCapture();
+    }
+};
+
+}  // namespace
+
+TEST_F(CommandTest, ClocksAreSetInMillisecondsForTheRightSide) {
+    struct Case {
+        const char* lines;
+        int32_t white, black;
+    };
+    const Case cases[] = {
+        {"time 6000\notim 4500", 45000, 60000},            // the engine plays black
+        {"white\ntime 6000\notim 4500", 45000, 60000},     // "white" gives the engine black
+        {"black\ntime 6000\notim 4500", 60000, 45000},     // and "black" gives it white
+        {"time\notim -30", -300, 0},
+        {"time 999999999999", 60000, 2147483647},          // saturated, never wrapped negative
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        run("variant crazyhouse");
+        EXPECT_EQ(run(c.lines), "");
+        EXPECT_EQ(gamePosition.clock[WHITE], c.white);
+        EXPECT_EQ(gamePosition.clock[BLACK], c.black);
+    }
+}
+
+TEST_F(CommandTest, WhiteAndBlackSetTheMoverAndClearThePassedSquare) {
+    run("force\ne2e4");
+    ASSERT_NE(gamePosition.enPassantSquare, NO_SQUARE);
+    run("white");
+    EXPECT_EQ(gamePosition.sideToMove, WHITE);
+    EXPECT_EQ(gamePosition.engineColour, BLACK);
+    EXPECT_EQ(gamePosition.enPassantSquare, NO_SQUARE);
+    run("black");
+    EXPECT_EQ(gamePosition.sideToMove, BLACK);
+    EXPECT_EQ(gamePosition.engineColour, WHITE);
+}
+
+TEST_F(CommandTest, NumbersAreReadLikeAtoiWithoutOverflow) {
+    struct Case {
+        const char* line;
+        const int32_t* field;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"rating 2100 1850", &engine.ratingDifference, 250},
+        {"rating 1850", &engine.ratingDifference, 1850},
+        {"rating -2147483648 2147483647", &engine.ratingDifference, INT32_MIN},
+        {"sd 7x", &engine.searchDepthLimit, 7},
+        {"sd", &engine.searchDepthLimit, 0},
+        {"qvalue   +900", &engine.pieceValue[QUEEN], 900},
+        {"nullreduct abc", &engine.nullreduct, 0},
+        {"checkext 99999999999", &engine.checkext, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(c.line), "");
+        EXPECT_EQ(*c.field, c.expected);
+    }
+    EXPECT_EQ(engine.pieceValue[PAWN], 100);
+}
+
+TEST_F(CommandTest, ModeCommandsSetTheFlagsTheyOwn) {
+    struct Case {
+        const char* lines;
+        int force, analyze, stop, again, moveNow;
+        Colour engineColour;
+    };
+    const Case cases[] = {
+        {"force", 1, 0, 1, 1, 0, BLACK},                // restarts, to stop a running search
+        {"force\ne2e4\ngo", 0, 0, 1, 1, 0, BLACK},      // the engine takes the side to move
+        {"force\ngo", 0, 0, 1, 1, 0, WHITE},
+        {"analyze", 0, 1, 1, 1, 0, WHITE},
+        {"analyze\ne2e4", 0, 1, 1, 1, 0, BLACK},        // analysis follows the side to move
+        {"analyze\nexit", 1, 0, 1, 0, 1, WHITE},
+        {"analyze\nforce", 1, 0, 1, 1, 0, WHITE},       // leaving analysis only stops the search
+        {"?", 0, 0, 1, 0, 1, BLACK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        run("variant crazyhouse");
+        engine.stopSearch = engine.searchAgain = engine.moveNow = 0;
+        EXPECT_EQ(run(c.lines), "");
+        EXPECT_EQ(engine.forceMode, c.force);
+        EXPECT_EQ(engine.analyzeMode, c.analyze);
+        EXPECT_EQ(engine.stopSearch, c.stop);
+        EXPECT_EQ(engine.searchAgain, c.again);
+        EXPECT_EQ(engine.moveNow, c.moveNow);
+        EXPECT_EQ(gamePosition.engineColour, c.engineColour);
+        run("exit");
+    }
+}
+
+TEST_F(CommandTest, GoBeforeAnyGameDoesNothing) {
+    run("result 1-0");
+    engine.forceMode = 1;
+    engine.stopSearch = 0;
+    EXPECT_EQ(run("go"), "");
+    EXPECT_EQ(engine.forceMode, 1);
+    EXPECT_EQ(engine.stopSearch, 0);
+}
+
+// The game stops taking moves before the history arrays could fill.
+TEST_F(CommandTest, GameAtItsLengthLimitRefusesMoves) {
+    const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    std::string lines = "force";
+    for (int i = 0; i < MAX_GAME_PLY - 1; ++i) lines += std::string("\n") + shuffle[i % 4];
+    EXPECT_EQ(run(lines), "");
+    EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
+    EXPECT_EQ(run(shuffle[(MAX_GAME_PLY - 1) % 4]), std::string("Illegal move: ") + shuffle[(MAX_GAME_PLY - 1) % 4] + "\n");
+    EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
+    EXPECT_EQ(run(std::string("undo\n") + shuffle[(MAX_GAME_PLY - 2) % 4]), "");
+    EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
+}
+
+TEST_F(CommandTest, NewGameResetsTheBoardRulesAndModes) {
+    run("force\ne2e4\ne7e5\ntime 100");
+    EXPECT_EQ(run("variant bughouse"), " \n");
+    EXPECT_EQ(engine.crazyhouseMode, 0);
+    EXPECT_EQ(gamePosition.rules, Rules::BUGHOUSE);
+    EXPECT_EQ(gamePosition.ply, 1);
+    EXPECT_EQ(engine.forceMode, 0);
+    EXPECT_EQ(engine.gameInProgress, 1);
+    EXPECT_EQ(gamePosition.clock[BLACK], 60000);
+    EXPECT_EQ(run("reset"), " \n");
+    EXPECT_EQ(engine.crazyhouseMode, 1);
+    EXPECT_EQ(gamePosition.rules, Rules::CRAZYHOUSE);
+    engine.xboardMode = 1;
+    EXPECT_EQ(run("variant suicide"), "tellics kibitz Hello from Quorvanel 4kR9 \n");
+    EXPECT_EQ(engine.crazyhouseMode, 1);
+    engine.analyzeMode = 1;  // no greeting while analysing, and the engine takes the side to move
+    EXPECT_EQ(run("reset"), " \n");
+    EXPECT_EQ(gamePosition.engineColour, WHITE);
+}

@@ -1,0 +1,229 @@
+// Table sizes, the replacement and bound rules of the store, probing and clearing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "driver/engine_state.h"
+#include "search/ttable.h"
+#include "support/engine_fixture.h"
+#include "support/stdout_capture.h"
+
+namespace {
+
+const std::string LEARN_PART = " byte transposition table and 4194304 byte learn table.\n\n";
+
+std::string allocateCapturingOutput(uint64_t bytes, int* result = nullptr) {
+    EXPECT_TRUE(beginStdoutCapture());
+    const int r = allocateTables(bytes);
+    if (result) *result = r;
+    return endStdoutCapture();
+}
+
+// Fresh default tables at a known age, for each test; the default size again afterwards.
+struct TableTest : testing::Test {
+    int32_t savedAge = ttAge;
+    std::unique_ptr<Position> p = startPosition();
+    void SetUp() override {
+        ASSERT_EQ(allocateCapturingOutput(MIN_TABLE_BYTES), "Created 16777216" + LEARN_PART);
+        ttAge = 3;
+        ttWrites = 0;
+    }
+    void TearDown() override {
+        allocateCapturingOutput(MIN_TABLE_BYTES);
+        ttAge = savedAge;
+    }
+    TTEntry& slot() { return ttTable[p->sideToMove][p->hashKey & ttMask]; }
+};
+
+}  // namespace
+
+TEST(TableSizes, MessagesAndEntryCounts) {
+    struct Case {
+        uint64_t bytes;
+        std::string output;
+        uint64_t entries;
+    };
+    const Case cases[] = {
+        {1000000,
+         "The transposition table size 1000000 is too small, must be at least 16777216 bytes\nCreated 16777216" +
+             LEARN_PART,
+         524288},
+        {16777215,
+         "The transposition table size 16777215 is too small, must be at least 16777216 bytes\nCreated 16777216" +
+             LEARN_PART,
+         524288},
+        {50000000, "Created 33554432" + LEARN_PART, 1048576},
+        {67108863, "Created 33554432" + LEARN_PART, 1048576},
+        {67108864, "Created 67108864" + LEARN_PART, 2097152},
+        // Beyond 32 bits: the count is reported as it is, not wrapped.
+        {uint64_t(8192) * 1048576, "Created 8589934592" + LEARN_PART, uint64_t(268435456)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        int result = -1;
+        EXPECT_EQ(allocateCapturingOutput(c.bytes, &result), c.output);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ttEntries, c.entries);
+        EXPECT_EQ(ttMask, c.entries - 1);
+        EXPECT_EQ(learnMask, 131071u);
+        for (int side = 0; side < 2; ++side) {
+            ASSERT_NE(ttTable[side], nullptr);
+            ASSERT_NE(learnTable[side], nullptr);
+        }
+    }
+    allocateCapturingOutput(MIN_TABLE_BYTES);
+}
+
+// A size no machine has is refused cleanly: no tables, and probes and stores stay harmless.
+TEST(TableSizes, ImpossibleSizeLeavesNoTablesAndNoAccess) {
+    auto p = startPosition();
+    for (uint64_t bytes : {MAX_TABLE_BYTES + 1, ~uint64_t(0), uint64_t(-5 * 1048576LL)}) {
+        SCOPED_TRACE(bytes);
+        int result = 0;
+        EXPECT_EQ(allocateCapturingOutput(bytes, &result), "Not enough memory to make the transposition tables\n");
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(ttMask, 0u);
+        EXPECT_EQ(learnMask, 0u);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(ttTable[side], nullptr);
+            EXPECT_EQ(learnTable[side], nullptr);
+        }
+        EXPECT_EQ(ttProbe(*p), nullptr);
+        ttStore(*p, 8, NO_MOVE, 0, -100, 100);
+        ttClear();
+    }
+    EXPECT_EQ(allocateCapturingOutput(MIN_TABLE_BYTES), "Created 16777216" + LEARN_PART);
+}
+
+TEST_F(TableTest, StoreWritesTheKeyBoundAndMove) {
+    const Move e2e4 = parseTestMove(*p, "e2e4");
+    slot().reserved = 0xBEEF;
+    ttStore(*p, 300, e2e4, 57, -100, 100);
+    const TTEntry& e = slot();
+    EXPECT_EQ(e.keyCheck, uint32_t(p->hashKey >> 16));
+    EXPECT_EQ(e.keyCheckHigh, uint16_t(p->hashKey >> 48));
+    EXPECT_EQ(e.reserved, 0xBEEF);
+    EXPECT_EQ(e.move, e2e4);
+    EXPECT_EQ(e.score, 57);
+    EXPECT_EQ(e.depth, 300 & 0xFF);
+    EXPECT_EQ(e.flags, (3 << 4) | EXACT);
+    EXPECT_EQ(ttWrites, 1);
+    EXPECT_EQ(ttProbe(*p), &e);
+    // Without a move the old one keeps its bits, marked as none.
+    ttAge = 4;
+    ttStore(*p, 4, NO_MOVE, -57, -100, 100);
+    EXPECT_EQ(slot().move, e2e4 | NO_MOVE);
+    EXPECT_EQ(ttWrites, 2);
+    // The other side to move has a table of its own.
+    p->setSideToMove(BLACK);
+    EXPECT_EQ(ttProbe(*p), nullptr);
+}
+
+TEST_F(TableTest, BoundFollowsTheWindowAndMatesAreExactAtDepth128) {
+    struct Case {
+        int32_t score;
+        Bound bound;
+        int depth;
+    };
+    const Case cases[] = {
+        {150, LOWER_BOUND, 12},   {100, LOWER_BOUND, 12}, {19999, LOWER_BOUND, 12}, {20000, EXACT, 128},
+        {29990, EXACT, 128},      {99, EXACT, 12},        {-99, EXACT, 12},         {-100, UPPER_BOUND, 12},
+        {-19999, UPPER_BOUND, 12}, {-20000, EXACT, 128},  {-29990, EXACT, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        ttAge = (ttAge + 1) % 8;  // a fresh age, so every store writes
+        ttStore(*p, 12, NO_MOVE, c.score, -100, 100);
+        EXPECT_EQ(entryBound(slot()), c.bound);
+        EXPECT_EQ(slot().depth, c.depth);
+        EXPECT_EQ(slot().score, c.score);
+        EXPECT_EQ(entryAge(slot()), ttAge);
+    }
+}
+
+// Within one game move a deeper or equal entry gives way only to an exact or mate result,
+// and an exact entry only to a deeper one.
+TEST_F(TableTest, ReplacementWithinOneGameMove) {
+    constexpr int32_t ALPHA = -100, BETA = 100;
+    struct Case {
+        const char* name;
+        int32_t oldScore;  // chooses the old entry's bound through the window
+        int oldDepth;
+        int newDepth;
+        int32_t newScore;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"exact kept against shallower exact", 0, 20, 12, 50, false},
+        {"exact kept against shallower mate", 0, 20, 12, 25000, false},
+        {"exact kept against equal depth", 0, 20, 20, 50, false},
+        {"exact replaced by deeper bound", 0, 20, 24, 150, true},
+        {"lower kept against shallower lower", 150, 20, 12, 200, false},
+        {"lower kept against equal upper", 150, 20, 20, -150, false},
+        {"lower replaced by shallower exact", 150, 20, 12, 50, true},
+        {"upper replaced by shallower fail-high mate", -150, 20, 12, 20000, true},
+        {"lower replaced by shallower fail-low mate", 150, 20, 12, -20000, true},
+        {"upper kept against near-mate bound", -150, 20, 12, -19999, false},
+        {"upper replaced by deeper bound", -150, 20, 21, -150, true},
+        {"mate entry kept against shallower exact", 25000, 0, 127, 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ttAge = (ttAge + 1) % 8;
+        ttStore(*p, c.oldDepth, NO_MOVE, c.oldScore, ALPHA, BETA);
+        const TTEntry before = slot();
+        ttStore(*p, c.newDepth, NO_MOVE, c.newScore, ALPHA, BETA);
+        EXPECT_EQ(slot().score, c.replaced ? c.newScore : before.score);
+        EXPECT_EQ(slot().depth, c.replaced ? (c.newScore >= 20000 || c.newScore <= -20000 ? 128 : c.newDepth)
+                                           : before.depth);
+    }
+}
+
+TEST_F(TableTest, AProbeHitMakesAnOldEntryCurrent) {
+    ttStore(*p, 40, NO_MOVE, 150, -100, 100);  // lower bound, depth 40
+    ttAge = 4;
+    // Old entries give way to anything.
+    TTEntry* hit = ttProbe(*p);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(entryAge(*hit), 4);
+    const int64_t writes = ttWrites;
+    ttStore(*p, 8, NO_MOVE, 200, -100, 100);
+    EXPECT_EQ(slot().score, 150);  // now current, so the shallower bound is kept
+    EXPECT_EQ(ttWrites, writes);
+    // Without the probe the same store would have replaced it.
+    ttAge = 5;
+    ttStore(*p, 8, NO_MOVE, 200, -100, 100);
+    EXPECT_EQ(slot().score, 200);
+    EXPECT_EQ(ttWrites, writes + 1);
+}
+
+TEST_F(TableTest, ClearUnmatchesEverythingAndMakesItOld) {
+    std::unique_ptr<Position> q = startPosition();
+    q->playMove(parseTestMove(*q, "e2e4"), 0);
+    const Move e2e4 = parseTestMove(*p, "e2e4");
+    ttStore(*p, 40, e2e4, 57, -100, 100);
+    ttStore(*q, 40, NO_MOVE, 150, -100, 100);
+    ASSERT_NE(ttProbe(*q), nullptr);
+    for (int32_t age : {3, 0}) {
+        SCOPED_TRACE(age);
+        ttAge = age;
+        ttClear();
+        EXPECT_EQ(ttProbe(*p), nullptr);
+        EXPECT_EQ(ttProbe(*q), nullptr);
+        const TTEntry& e = slot();
+        EXPECT_EQ(e.keyCheck, 0u);
+        EXPECT_EQ(e.keyCheckHigh, 0u);
+        EXPECT_EQ(entryAge(e), age == 0 ? 7 : age - 1);
+        EXPECT_EQ(e.move, e2e4);
+        EXPECT_EQ(e.score, 57);
+        EXPECT_EQ(e.depth, 40);
+    }
+    // Every entry counts as old, so the first store writes and is counted, even a shallow one.
+    const int64_t writes = ttWrites;
+    ttStore(*p, 1, NO_MOVE, 150, -100, 100);
+    EXPECT_EQ(ttWrites, writes + 1);
+    EXPECT_EQ(slot().depth, 1);
+    ttStore(*p, 1, NO_MOVE, 160, -100, 100);
+    EXPECT_EQ(ttWrites, writes + 1);
+}
