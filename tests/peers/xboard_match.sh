@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Two crazyhouse games against Sjeng under the real xboard (headless, on a private Xvfb),
+# one with each colour, then a check that both were played out cleanly.
+#
+# usage: xboard_match.sh ENGINE WORKDIR
+#   WORKDIR is wiped and refilled; its games.pgn, xboard-debug.log and xboard.out are left
+#   behind for a look after a failure.
+set -u
+
+engine=${1:?usage: xboard_match.sh ENGINE WORKDIR}
+work=${2:?usage: xboard_match.sh ENGINE WORKDIR}
+
+games=2
+min_plies=10    # a game shorter than this broke off rather than being played out
+max_plies=1000
+# Generous so that a sanitizer build still gets through; a clean run takes ~11 s.
+match_limit=240
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -d "$work" ] && echo "      (games, xboard's log and output are in $work)" >&2
+    exit 1
+}
+
+# Debian puts xboard and sjeng in /usr/games, which a plain root PATH lacks.
+find_tool() {
+    command -v "$1" 2>/dev/null || { [ -x "/usr/games/$1" ] && echo "/usr/games/$1"; }
+}
+xboard=$(find_tool xboard)
+sjeng=$(find_tool sjeng)
+xvfb=$(find_tool Xvfb)
+missing=""
+[ -n "$xboard" ] || missing+=" xboard"
+[ -n "$sjeng" ] || missing+=" sjeng"
+[ -n "$xvfb" ] || missing+=" xvfb"
+[ -z "$missing" ] || fail "not installed:$missing (apt-get install -y xboard xvfb sjeng)"
+[ -x "$engine" ] || fail "engine binary $engine is missing or not executable"
+engine=$(cd "$(dirname "$engine")" && pwd)/$(basename "$engine")
+
+rm -rf "$work"
+mkdir -p "$work"/quorvanel "$work"/sjeng "$work"/home "$work"/xboard || fail "cannot create $work"
+work=$(cd "$work" && pwd)
+pgn=$work/games.pgn
+log=$work/xboard-debug.log
+out=$work/xboard.out
+
+# -displayfd lets the server pick a free display, so parallel runs cannot collide.
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+"$xvfb" -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+display=""
+for _ in $(seq 200); do
+    display=$(head -n1 "$work/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[ -n "$display" ] || fail "Xvfb gave no display number within 20 s"
+
+# A private HOME keeps xboard from reading or writing anyone's ~/.xboardrc.
+# 40 moves in 10 s keeps Sjeng quick; claims are tested and flags called so that a
+# wrong claim or a stalled engine ends the game with a telling reason.
+start=$(date +%s)
+(
+    cd "$work/xboard" &&
+    HOME=$work/home DISPLAY=:$display exec timeout -k 10 "$match_limit" "$xboard" -noGUI \
+        -variant crazyhouse -matchGames "$games" \
+        -fcp "$engine" -fd "$work/quorvanel" \
+        -scp "$sjeng" -sd "$work/sjeng" \
+        -tc 0:10 -mps 40 -xponder \
+        -autoCallFlag true -testClaims true \
+        -saveGameFile "$pgn" \
+        -debugMode true -nameOfDebugFile "$log" \
+        -popupExitMessage false -saveSettingsOnExit false -soundProgram ""
+) >"$out" 2>&1
+status=$?
+elapsed=$(( $(date +%s) - start ))
+echo "xboard finished with status $status after ${elapsed} s"
+problems=()
+report() {
+    printf '%s\n' "${problems[@]}" >&2
+    fail "${#problems[@]} problem(s) in the match"
+}
+# Whatever was saved is still looked at, since it usually tells what went wrong.
+if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    problems+=("the match did not finish within $match_limit s")
+elif [ "$status" -ne 0 ]; then
+    problems+=("xboard exited with status $status")
+fi
+[ -s "$log" ] || { problems+=("xboard wrote no debug log: $(tail -n 5 "$out")"); report; }
+[ -s "$pgn" ] || { problems+=("xboard saved no games: $(tail -n 5 "$out")"); report; }
+
+# One line per game: white|black|result tag|closing token|last comment|plies|bad tokens
+summary=$(awk '
+    function flush() {
+        if (!started) return
+        text = moves; reason = ""
+        while (match(text, /\{[^}]*\}/)) {
+            reason = substr(text, RSTART + 1, RLENGTH - 2)
+            text = substr(text, 1, RSTART - 1) " " substr(text, RSTART + RLENGTH)
+        }
+        gsub(/\([^()]*\)/, " ", text); gsub(/\$[0-9]+/, " ", text)
+        n = split(text, tok, /[ \t]+/); plies = 0; last = ""; bad = ""
+        for (i = 1; i <= n; i++) {
+            t = tok[i]; sub(/^[0-9]+\.+/, "", t)
+            if (t == "") continue
+            if (last != "") {
+                if (last ~ /^([KQRBN]?[a-h]?[1-8]?x?[a-h][1-8](=[QRBN])?|[PNBRQ]@[a-h][1-8]|O-O(-O)?)[+#]?$/) plies++
+                else bad = bad " " last
+            }
+            last = t
+        }
+        gsub(/\|/, "/", reason)
+        print white "|" black "|" result "|" last "|" reason "|" plies "|" bad
+        started = 0; moves = ""; white = black = result = ""
+    }
+    function tag(line) { sub(/^[^"]*"/, "", line); sub(/"[^"]*$/, "", line); return line }
+    /^\[Event / { flush(); started = 1; next }
+    /^\[White / { white = tag($0); next }
+    /^\[Black / { black = tag($0); next }
+    /^\[Result / { result = tag($0); next }
+    /^\[/ { next }
+    { moves = moves " " $0 }
+    END { flush() }
+' "$pgn")
+
+played=$(printf '%s' "$summary" | grep -c .)
+[ "$played" -eq "$games" ] || problems+=("expected $games games in $pgn, found $played")
+
+colours=""
+game=0
+while IFS='|' read -r white black result closing reason plies bad; do
+    game=$((game + 1))
+    echo "game $game: $white - $black $result {$reason} $plies plies"
+    if [[ $white == Quorvanel* && $black != Quorvanel* ]]; then
+        ours=white; winner_if_theirs="0-1"
+    elif [[ $black == Quorvanel* && $white != Quorvanel* ]]; then
+        ours=black; winner_if_theirs="1-0"
+    else
+        problems+=("game $game: Quorvanel is not exactly one of the players ($white - $black)")
+        continue
+    fi
+    colours+=" $ours"
+    case $result in
+        1-0|0-1|1/2-1/2) ;;
+        *) problems+=("game $game: no decisive result or draw (Result \"$result\")") ;;
+    esac
+    [ "$closing" = "$result" ] ||
+        problems+=("game $game: the moves end with \"$closing\", not the result $result")
+    [ -n "$reason" ] || problems+=("game $game: no reason given for the result")
+    shopt -s nocasematch
+    if [[ $reason =~ forfeit|illegal|invalid|exit|disconnect|error|crash|abort|adjourn|stall|unexpected|kill ]]; then
+        problems+=("game $game: ended irregularly: {$reason}")
+    fi
+    # Losing on time means our side stopped answering or ignored the clock.
+    if [[ $reason =~ on\ time|time\ forfeit|flag ]] && [ "$result" = "$winner_if_theirs" ]; then
+        problems+=("game $game: Quorvanel ($ours) lost on time: {$reason}")
+    fi
+    shopt -u nocasematch
+    [ -z "$bad" ] || problems+=("game $game: unreadable moves in the record:$bad")
+    if [ "$plies" -lt "$min_plies" ] || [ "$plies" -gt "$max_plies" ]; then
+        problems+=("game $game: $plies plies, outside $min_plies..$max_plies")
+    fi
+done < <(printf '%s' "$summary" | grep .)
+[[ $colours == *white* && $colours == *black* ]] ||
+    problems+=("Quorvanel did not play both colours (played:$colours)")
+
+# What Quorvanel said back to xboard, and how xboard took it.
+engine_faults=$(
+    grep -n -i -E \
+        -e '<first : *(illegal move|error|tellusererror)' \
+        -e '<first : .*(AddressSanitizer|LeakSanitizer|runtime error:)' \
+        -e '>first : rejected' \
+        -e 'Ignoring extra move from first' \
+        -e 'first chess program' \
+        "$log"
+    # A move that crosses the end of a game is a harmless race; one during play is not.
+    grep -n -E 'Ignoring move out of turn by first, gameMode [^8]' "$log"
+)
+[ -z "$engine_faults" ] || problems+=("xboard's log shows trouble with Quorvanel:"$'\n'"$engine_faults")
+xboard_said=$(grep -i -E 'first (machine|chess program)|illegal|sanitizer' "$out")
+[ -z "$xboard_said" ] || problems+=("xboard complained:"$'\n'"$xboard_said")
+
+[ "${#problems[@]}" -eq 0 ] || report
+echo "PASS: $games games against Sjeng under xboard, played cleanly"
