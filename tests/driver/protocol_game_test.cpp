@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -50,9 +49,18 @@ bool startPastBanner(EngineProcess& engine) {
            readEngineLine(engine, REPLY_TIMEOUT_MS, line) && line.empty();
 }
 
+bool isSquareText(const std::string& text, size_t at) {
+    return at + 1 < text.size() && text[at] >= 'a' && text[at] <= 'h' && text[at + 1] >= '1' && text[at + 1] <= '8';
+}
+
+// "move e2e4", "move e7e8q" or "move P@e4".
 bool isEngineMoveLine(const std::string& line) {
-    static const std::regex format("move ([a-h][1-8][a-h][1-8][qrbn]?|[PRNBQ]@[a-h][1-8])");
-    return std::regex_match(line, format);
+    if (line.rfind("move ", 0) != 0) return false;
+    const std::string move = line.substr(5);
+    if (move.size() == 4 && move[1] == '@') return std::string("PRNBQ").find(move[0]) != std::string::npos && isSquareText(move, 2);
+    if (move.size() != 4 && move.size() != 5) return false;
+    if (!isSquareText(move, 0) || !isSquareText(move, 2)) return false;
+    return move.size() == 4 || std::string("qrbn").find(move[4]) != std::string::npos;
 }
 
 // Everything printed in answer to text (one or more lines, sent in one write) and
