@@ -1,5 +1,6 @@
 #include "driver/command_words.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +22,9 @@ void splitCommandWords(const char* line, CommandWords& words) {
     }
 }
 
-int32_t readNumber(const char* text) {
-    const long long value = std::strtoll(text, nullptr, 10);
-    return int32_t(value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value);
-}
+int32_t saturateToInt32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
+
+int32_t readNumber(const char* text) { return saturateToInt32(std::strtoll(text, nullptr, 10)); }
 
 void sendQuotingLine(const char* prefix, const char* line) {
     char text[TEXT_SIZE + 64];

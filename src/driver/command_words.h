@@ -16,6 +16,7 @@ void splitCommandWords(const char* line, CommandWords& words);
 
 // Reads a decimal integer as atoi does, but saturates instead of overflowing.
 int32_t readNumber(const char* text);
+int32_t saturateToInt32(int64_t value);
 
 // The whole line without its trailing line feed, after a prefix: "Illegal move: %s\n" and the like.
 void sendQuotingLine(const char* prefix, const char* line);

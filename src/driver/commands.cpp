@@ -52,18 +52,14 @@ void tellicsCommand(const CommandWords& words) {
 }
 
 void ratingCommand(const CommandWords& words) {
-    const int64_t difference = int64_t(readNumber(words.word[1])) - readNumber(words.word[2]);
-    engine.ratingDifference = int32_t(difference > INT32_MAX ? INT32_MAX : difference < INT32_MIN ? INT32_MIN : difference);
+    engine.ratingDifference = saturateToInt32(int64_t(readNumber(words.word[1])) - readNumber(words.word[2]));
 }
 
 // No range check and no reply; a missing number reads as 0.
 void settingCommand(const CommandWords& words) { *settingField(words.word[0]) = readNumber(words.word[1]); }
 
 // Centiseconds from the interface; saturated rather than wrapped into a negative clock.
-int32_t clockMs(const char* centiseconds) {
-    const int64_t ms = int64_t(readNumber(centiseconds)) * 10;
-    return int32_t(ms > INT32_MAX ? INT32_MAX : ms < INT32_MIN ? INT32_MIN : ms);
-}
+int32_t clockMs(const char* centiseconds) { return saturateToInt32(int64_t(readNumber(centiseconds)) * 10); }
 void timeCommand(const CommandWords& words) { gamePosition.setClock(gamePosition.engineColour, clockMs(words.word[1])); }
 void otimCommand(const CommandWords& words) {
     gamePosition.setClock(opposite(gamePosition.engineColour), clockMs(words.word[1]));

@@ -1,5 +1,6 @@
 #include "driver/game_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -23,9 +24,7 @@ constexpr int32_t RATING_DIFFERENCE_LIMIT = 500;
 // The lesson of a decided crazyhouse game: more for beating a stronger opponent.
 void teachResult(const char* result) {
     int32_t& difference = engine.ratingDifference;
-    difference = difference < -RATING_DIFFERENCE_LIMIT  ? -RATING_DIFFERENCE_LIMIT
-                 : difference > RATING_DIFFERENCE_LIMIT ? RATING_DIFFERENCE_LIMIT
-                                                        : difference;
+    difference = std::clamp(difference, -RATING_DIFFERENCE_LIMIT, RATING_DIFFERENCE_LIMIT);
     Colour winner;
     if (strcmp(result, "1-0") == 0) winner = WHITE;
     else if (strcmp(result, "0-1") == 0) winner = BLACK;
