@@ -36,6 +36,13 @@ void teachResult(const char* result) {
 // In analysis the engine always takes the side to move.
 void followSideToMove() { gamePosition.setEngineColour(gamePosition.sideToMove); }
 
+// The engine takes the side to move and starts a fresh search on its own clock.
+void takeSideToMoveAfresh() {
+    followSideToMove();
+    gamePosition.markTurnStart();
+    restartSearch();
+}
+
 }  // namespace
 
 void newGameCommand(const CommandWords& words) {
@@ -99,9 +106,7 @@ void moveCommand(const CommandWords& words) {
     stopSearchUnlessSitting();
     if (engine.analyzeMode) {
         searches = 0;
-        followSideToMove();
-        gamePosition.markTurnStart();
-        restartSearch();
+        takeSideToMoveAfresh();
     }
 }
 
@@ -134,17 +139,13 @@ void goCommand(const CommandWords&) {
     if (!engine.gameInProgress) return;
     engine.forceMode = 0;
     engine.analyzeMode = 0;
-    followSideToMove();
-    gamePosition.markTurnStart();
-    restartSearch();
+    takeSideToMoveAfresh();
 }
 
 void analyzeCommand(const CommandWords&) {
     engine.analyzeMode = 1;
     engine.forceMode = 0;
-    followSideToMove();
-    gamePosition.markTurnStart();
-    restartSearch();
+    takeSideToMoveAfresh();
 }
 
 void exitCommand(const CommandWords&) {
