@@ -14,6 +14,7 @@
 #include "partner/partner.h"
 #include "position/position.h"
 #include "search/learn.h"
+#include "search/ponder.h"
 
 namespace {
 
@@ -82,8 +83,9 @@ void blackCommand(const CommandWords&) {
 
 void holdingRow(const CommandWords& words) { holdingCommand(words.word[1], words.word[2]); }
 
-// The analysis status report arrives with the search.
-void statusCommand(const CommandWords&) {}
+void statusCommand(const CommandWords&) {
+    if (engine.analyzeMode && engine.gameInProgress) printStatus();
+}
 
 void ptellRow(const CommandWords& words) { ptellCommand(words.word[1], words.word[2]); }
 

@@ -15,6 +15,7 @@
 #include "driver/commands.h"
 #include "driver/engine_state.h"
 #include "position/position.h"
+#include "search/ponder.h"
 
 FILE* logFile = nullptr;
 uint32_t pollCounter = 0;
@@ -171,6 +172,7 @@ bool takeLine(char* buffer) {
 
 bool pollInput() {
     if (gamePosition.turnTimeUsedUp()) stopSearchUnlessSitting();
+    if (engine.analyzeMode && engine.gameInProgress && !engine.xboardMode) printStatus();
     if (!inputThreadStarted) startInputThread();
     char line[QUEUE_SIZE];
     bool handled = false;

@@ -4,6 +4,7 @@
 #include "driver/console.h"
 #include "driver/main_loop.h"
 #include "driver/startup.h"
+#include "tools/bench.h"
 #include "tools/perft.h"
 
 int main(int argc, char* argv[]) {
@@ -24,6 +25,10 @@ int main(int argc, char* argv[]) {
     if (argc > 1 && strcmp(argv[1], "perftsuite") == 0) {
         startUp();
         return runPerftSuite(argc, argv);
+    }
+    if (argc > 1 && strcmp(argv[1], "bench") == 0) {
+        startUp();
+        return runBench(argc, argv);
     }
     setQuitAtEndOfInput(true);
     startUp();

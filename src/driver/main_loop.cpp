@@ -6,7 +6,9 @@
 #include "driver/console.h"
 #include "driver/engine_state.h"
 #include "position/position.h"
+#include "search/ponder.h"
 #include "search/think.h"
+#include "search/time_control.h"
 
 namespace {
 
@@ -14,8 +16,6 @@ namespace {
 Move engineMove = NO_MOVE;
 
 constexpr double PARTNER_WAIT_MS = 10000.0;
-// So large that the input poll's time check stays quiet while we wait.
-constexpr double NO_TIME_LIMIT_MS = 100000000.0;
 
 // In bughouse an opponent who stalls is usually waiting for pieces: ask the
 // partner to sit too, once.
@@ -25,7 +25,7 @@ void waitForBughouseOpponent() {
         engine.askedPartnerToSit = 1;
         sendText("tellics ptell sit (my opponent is waiting for something)\n");
     }
-    engine.timeAllotment = NO_TIME_LIMIT_MS;
+    engine.timeAllotment = UNLIMITED_MS;
 }
 
 // The book and then the think driver choose; commands that arrived meanwhile may
@@ -56,7 +56,7 @@ void mainLoopPass() {
         waitForBughouseOpponent();
         return;
     }
-    // Pondering on the opponent's time is not wired in yet.
+    if (gamePosition.ply != 1 && engine.ponderAllowed && !engine.analyzeMode) ponder();
 }
 
 void announceGameEnd() {

@@ -7,6 +7,7 @@
 #include "movegen/check.h"
 #include "movegen/exchange.h"
 #include "movegen/generate.h"
+#include "movegen/pseudo_legal.h"
 
 int generateCandidates(Position& p, Move* list, bool sortCaptures) {
     const int captures = generateCaptures(p, list);
@@ -34,13 +35,14 @@ int legalMoves(Position& p, Move* out) {
     return keepLegal(p, list.moves, out);
 }
 
+// Same answer as looking the move up in legalMoves, without building the list.
 bool isLegalMove(Position& p, Move move) {
-    if (move >= NO_MOVE) return false;
-    MoveList list;
-    const int n = legalMoves(p, list.moves);
-    for (int i = 0; i < n; ++i)
-        if (list.moves[i] == move) return true;
-    return false;
+    if (!isPseudoLegal(p, move)) return false;
+    const Colour mover = p.sideToMove;
+    p.makeMove(move);
+    const bool legal = !isInCheck(p, mover);
+    p.unmakeMove();
+    return legal;
 }
 
 // Two checkers, or one next to the king or a knight jump away: no drop can come between.

@@ -151,7 +151,11 @@ void Position::makeMoveBughouse(Move m) { makeMoveFor<Rules::BUGHOUSE>(m); }
 void Position::unmakeMoveBughouse() { unmakeMoveFor<Rules::BUGHOUSE>(); }
 
 // The key is left alone: the tables are split by side to move, so a pass needs no key change.
+// The pass is recorded as moving and capturing nothing, so that tests reading the last
+// moves never see a stale move from another line.
 void Position::makeNullMove() {
+    moves[ply] = NO_MOVE;
+    undoRecords[ply].captured = EMPTY;
     undoRecords[ply].savedEnPassant = enPassantSquare;
     enPassantSquare = NO_SQUARE;
     sideToMove = opposite(sideToMove);

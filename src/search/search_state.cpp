@@ -6,3 +6,13 @@ int32_t pvLength[SEARCH_PLIES];
 int64_t searches;
 int64_t quiesces;
 int32_t currentIteration;
+int32_t rootMoveIndex;
+
+int64_t searchStartMs;
+int64_t searchEndMs;
+int64_t lastOutputMs;
+int64_t lastStatusMs;
+
+const int32_t depthForIteration[MAX_ITERATIONS] = {0,  0,  4,  8,  12, 16, 20, 24, 28, 32,  36,
+                                                   40, 44, 48, 52, 56, 60, 64, 68, 72, 76,  80,
+                                                   84, 88, 92, 96, 100, 104, 108, 112, 116, 120};

@@ -1,11 +1,12 @@
 #pragma once
-// Per-search-ply storage and counters shared by the full-width and quiescence searches.
+// Per-search-ply storage, counters and timestamps shared by the parts of the search.
 
 #include <cstdint>
 
 #include "position/types.h"
 
 constexpr int SEARCH_PLIES = 48;
+constexpr int MAX_ITERATIONS = 32;
 
 extern MoveList plyMoves[SEARCH_PLIES];
 extern Move pvMoves[SEARCH_PLIES][SEARCH_PLIES];
@@ -13,3 +14,14 @@ extern int32_t pvLength[SEARCH_PLIES];
 extern int64_t searches;
 extern int64_t quiesces;
 extern int32_t currentIteration;
+// The root move being searched, for the status line.
+extern int32_t rootMoveIndex;
+
+// Milliseconds on the nowMs clock.
+extern int64_t searchStartMs;
+extern int64_t searchEndMs;
+extern int64_t lastOutputMs;
+extern int64_t lastStatusMs;
+
+// Quarter plies of iteration i: 4 * (i - 1) from the second on.
+extern const int32_t depthForIteration[MAX_ITERATIONS];

@@ -1,6 +1,8 @@
 #pragma once
 // The think driver: chooses the engine's move on the game position.
 
+#include <cstdint>
+
 #include "position/types.h"
 
 // Leaves the chosen move in move, or a value at or above NO_MOVE when there is none.

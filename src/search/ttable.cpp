@@ -89,7 +89,8 @@ void ttStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t
     if (current && depth <= e.depth && (entryBound(e) == EXACT || (!exactResult && !mateScore))) return;
 
     Bound bound = EXACT;
-    uint8_t storedDepth = uint8_t(depth);
+    // Depths past the field's range only grow in long chains of forced moves.
+    uint8_t storedDepth = uint8_t(depth > 255 ? 255 : depth);
     if (score >= beta) {
         if (score < MATE_THRESHOLD) bound = LOWER_BOUND;
         else storedDepth = MATE_DEPTH;

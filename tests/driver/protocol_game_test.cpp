@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/process.h"
+#include "support/search_report.h"
 
 namespace {
 
@@ -42,8 +43,11 @@ Lines thenGameEnd(Lines lines) {
     return lines;
 }
 
+// Without pondering and with a shallow search, the engine answers at once and then waits.
+const std::vector<std::string> QUICK_ENGINE = {"-easy", "-sd", "2"};
+
 bool startPastBanner(EngineProcess& engine) {
-    if (!startEngine(engine)) return false;
+    if (!startEngine(engine, QUICK_ENGINE)) return false;
     std::string line;
     return readLineStartingWith(engine, TABLES_16, REPLY_TIMEOUT_MS, line) && line == TABLES_16 &&
            readEngineLine(engine, REPLY_TIMEOUT_MS, line) && line.empty();
@@ -64,13 +68,21 @@ bool isEngineMoveLine(const std::string& line) {
 }
 
 // Everything printed in answer to text (one or more lines, sent in one write) and
-// by the main-loop pass after it. The first sync reply follows the answers. The
-// second sync must be taken by a later input poll than the first, so that the pass
-// in between has run: it goes out a little after the first reply, when the poll
-// that sent that reply has long returned.
-Lines exchange(EngineProcess& engine, const std::string& text) {
+// by the main-loop pass after it, without the search's reports. When a move of the
+// engine is expected, it is awaited first, since the engine searches for it. The first
+// sync reply follows the answers. The second sync must be taken by a later input poll
+// than the first, so that the pass in between has run: it goes out a little after the
+// first reply, when the poll that sent that reply has long returned.
+Lines exchange(EngineProcess& engine, const std::string& text, bool awaitMove = false) {
     Lines output;
     if (!sendToEngine(engine, text + "\n")) return {"<engine gone>"};
+    for (std::string line; awaitMove && (output.empty() || output.back() != ENGINE_MOVE);) {
+        if (!readEngineLine(engine, REPLY_TIMEOUT_MS, line)) {
+            output.push_back("<no move>");
+            return output;
+        }
+        output.push_back(isEngineMoveLine(line) ? ENGINE_MOVE : line);
+    }
     for (int round = 0; round < 2; ++round) {
         if (round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         if (!sendToEngine(engine, SYNC + "\n")) {
@@ -85,7 +97,7 @@ Lines exchange(EngineProcess& engine, const std::string& text) {
             if (line != SYNC_REPLY) output.push_back(isEngineMoveLine(line) ? ENGINE_MOVE : line);
         }
     }
-    return output;
+    return withoutSearchReports(output);
 }
 
 // "quit" says nothing more and ends the process normally.
@@ -109,7 +121,9 @@ using Script = std::vector<Step>;
 void runSteps(EngineProcess& engine, const Script& script) {
     for (const Step& step : script) {
         SCOPED_TRACE("sent \"" + step.send + "\"");
-        EXPECT_EQ(exchange(engine, step.send), step.expected);
+        const bool awaitMove =
+            std::find(step.expected.begin(), step.expected.end(), ENGINE_MOVE) != step.expected.end();
+        EXPECT_EQ(exchange(engine, step.send, awaitMove), step.expected);
     }
 }
 

@@ -106,7 +106,7 @@ TEST_F(TableTest, StoreWritesTheKeyBoundAndMove) {
     EXPECT_EQ(e.reserved, 0xBEEF);
     EXPECT_EQ(e.move, e2e4);
     EXPECT_EQ(e.score, 57);
-    EXPECT_EQ(e.depth, 300 & 0xFF);
+    EXPECT_EQ(e.depth, 255);  // a depth beyond the field saturates instead of wrapping to 44
     EXPECT_EQ(e.flags, (3 << 4) | EXACT);
     EXPECT_EQ(ttWrites, 1);
     EXPECT_EQ(ttProbe(*p), &e);

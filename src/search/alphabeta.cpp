@@ -1,0 +1,214 @@
+// Null move, then the table move, captures and quiet moves in stages; in the last three
+// plies only good captures and contact checks on top of the static score.
+
+#include "search/alphabeta.h"
+
+#include <algorithm>
+
+#include "driver/console.h"
+#include "driver/engine_state.h"
+#include "eval/eval.h"
+#include "movegen/check.h"
+#include "movegen/exchange.h"
+#include "movegen/generate.h"
+#include "movegen/legality.h"
+#include "search/history.h"
+#include "search/quiesce.h"
+#include "search/scores.h"
+#include "search/search_state.h"
+#include "search/threats.h"
+#include "search/ttable.h"
+
+namespace {
+
+// The running state of one node, shared by its stages.
+struct Node {
+    int32_t alpha;
+    int32_t beta;
+    int32_t best;
+    Move bestMove;
+    int searchPly;
+};
+
+// Searches one child; true on a cut-off.
+inline bool searchChild(Node& n, Move m, int32_t childDepth) {
+    Position& p = searchPosition;
+    p.makeMove(m);
+    const int32_t v = -alphaBeta(-n.beta, -n.alpha, childDepth, n.searchPly + 1, 0);
+    p.unmakeMove();
+    if (v > n.best) {
+        n.best = v;
+        n.bestMove = m;
+        updatePv(n.searchPly, m);
+    }
+    n.alpha = std::max(n.alpha, n.best);
+    return n.best >= n.beta;
+}
+
+bool searchHashMove(Node& n, int32_t depth, Move hashMove) {
+    if (!isMove(hashMove) || !isLegalMove(searchPosition, hashMove)) return false;
+    return searchChild(n, hashMove, depth);
+}
+
+// A forced reply is searched deeper. The table move goes first, but only when it is one of
+// the evasions: a move from another position that shares the slot must never be made here.
+void searchEvasions(Node& n, int32_t depth, Move hashMove) {
+    Position& p = searchPosition;
+    Move* list = plyMoves[n.searchPly].moves;
+    int count = generateEvasionCaptures(p, list);
+    count += generateEvasionBlocks(p, list + count);
+    if (count == 1) depth += engine.forceext;
+    const Move* found = isMove(hashMove) ? std::find(list, list + count, hashMove) : list + count;
+    if (found != list + count && searchChild(n, hashMove, depth)) return;
+    for (int i = 0; i < count; ++i)
+        if (list + i != found && searchChild(n, list[i], depth)) return;
+}
+
+enum CaptureMode { ALL_CAPTURES, GOOD_CAPTURES, CONTACT_CHECKS };
+
+bool searchCaptures(Node& n, int32_t depth, Move hashMove, CaptureMode mode) {
+    Position& p = searchPosition;
+    Move* list = plyMoves[n.searchPly].moves;
+    const Move* end;
+    if (mode == CONTACT_CHECKS) {
+        end = list + generateContactChecks(p, list);
+    } else {
+        const int count = generateCaptures(p, list);
+        const Move* good = orderCaptures(p, list);
+        end = mode == GOOD_CAPTURES ? good : list + count;
+    }
+    for (const Move* m = list; m < end; ++m)
+        if (*m != hashMove && searchChild(n, *m, depth)) return true;
+    return false;
+}
+
+// Quiet moves that neither check nor threaten nor parry a threat lose half a ply.
+bool searchQuiet(Node& n, int32_t depth, Move hashMove) {
+    Position& p = searchPosition;
+    Move* list = plyMoves[n.searchPly].moves;
+    const int count = generateQuiet(p, list);
+    for (int i = 0; i < count; ++i) {
+        const Move m = list[i];
+        if (m == hashMove) continue;
+        p.makeMove(m);
+        const int to = moveTo(m);
+        const bool keepsDepth = isInCheck(p, p.sideToMove) || createsThreat(p, to) || parriesThreat(p, moveFrom(m), to);
+        const int32_t v = -alphaBeta(-n.beta, -n.alpha, keepsDepth ? depth : depth - 2, n.searchPly + 1, 0);
+        p.unmakeMove();
+        if (v > n.best) {
+            n.best = v;
+            n.bestMove = m;
+            updatePv(n.searchPly, m);
+        }
+        n.alpha = std::max(n.alpha, n.best);
+        if (n.best >= n.beta) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void updatePv(int h, Move move) {
+    const int below = pvLength[h + 1];
+    pvMoves[h][0] = move;
+    std::copy(pvMoves[h + 1], pvMoves[h + 1] + below, pvMoves[h] + 1);
+    pvLength[h] = below + 1;
+}
+
+int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int isNull) {
+    Position& p = searchPosition;
+    pollFromSearch();
+    ++searches;
+    pvLength[searchPly] = 0;
+    if (engine.stopSearch) return 0;
+    if (isInCheck(p, p.opponent())) return INFINITE_SCORE;
+    // Chains of checks may run deeper than the per-ply storage: settle them statically.
+    if (searchPly >= SEARCH_PLIES - 1) return quiesce(alpha, beta, searchPly);
+
+    const int32_t alpha0 = alpha, beta0 = beta;
+    Node n{alpha, beta, -INFINITE_SCORE, NO_MOVE, searchPly};
+    Move hashMove = NO_MOVE;
+    if (const TTEntry* e = ttProbe(p)) {
+        ++ttHits;
+        hashMove = e->move;
+        if (e->depth >= depth) {
+            const int32_t s = e->score;
+            switch (entryBound(*e)) {
+            case EXACT: return s;
+            case LOWER_BOUND:
+                if (s >= n.beta) return s;
+                if (s > n.alpha) n.alpha = n.best = s;
+                break;
+            case UPPER_BOUND:
+                if (s <= n.alpha) return s;
+                n.beta = std::min(n.beta, s);
+                break;
+            }
+        }
+    }
+
+    int32_t ext = -4;
+    if (isNull == 0 && recaptureExtends(p)) ext = engine.capext - 4;
+
+    if (isInCheck(p, p.sideToMove)) {
+        p.setInCheck(1);
+        if (searchPly < 2 * currentIteration) ext += engine.checkext;
+        searchEvasions(n, depth + ext, hashMove);
+    } else {
+        p.setInCheck(0);
+        if (depth < 4 || searchPly > 32) {
+            const int32_t v = quiesce(n.alpha, n.beta, searchPly);
+            ttStore(p, 3, NO_MOVE, v, alpha0, beta0);
+            return v;
+        }
+        if (depth > 4 * engine.nullMoveMinDepth) {
+            if (isNull == 0 && engine.nullreduct != 0) {
+                p.makeNullMove();
+                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - 4 * engine.nullreduct - 4, searchPly + 1, 1);
+                p.unmakeNullMove();
+                if (v >= n.beta) {
+                    ttStore(p, std::max(depth, 0), NO_MOVE, v, alpha0, beta0);
+                    return v;
+                }
+            }
+            const int32_t d = depth + ext;
+            if (!searchHashMove(n, d, hashMove) && !searchCaptures(n, d, hashMove, ALL_CAPTURES))
+                searchQuiet(n, d, hashMove);
+        } else {
+            // The last three plies: the static score is a lower bound unless an exchange is pending.
+            if (isNull == 1 || standPatAllowed(p)) {
+                const int32_t s = eval(p);
+                n.best = s;
+                n.alpha = std::max(n.alpha, s);
+                if (s >= n.beta) {
+                    ttStore(p, std::max(depth, 0), NO_MOVE, s, alpha0, beta0);
+                    return s;
+                }
+            } else {
+                n.best = -10000;
+            }
+            const int32_t d = depth + ext;
+            if (!searchHashMove(n, d, hashMove) && !searchCaptures(n, d, hashMove, GOOD_CAPTURES))
+                searchCaptures(n, d, hashMove, CONTACT_CHECKS);
+        }
+    }
+
+    int32_t best = n.best;
+    bool stuck = false;
+    if (best == -INFINITE_SCORE) {
+        // No legal move. In bughouse a check that a drop could block may still be survived.
+        if (engine.crazyhouseMode == 1 || checkCannotBeBlocked(p)) {
+            best = opponentHandGaps(p) - MATE_SCORE;
+        } else {
+            best = STUCK_SCORE;
+            stuck = true;
+        }
+    }
+    // Mates lose 10 at every node of the losing side, so the winner prefers the faster one.
+    if (!stuck && best <= -MATE_THRESHOLD) best += 10;
+    if (engine.stopSearch) return best;
+    ttStore(p, std::max(depth, 0), n.bestMove, best, alpha0, beta0);
+    if (isMove(n.bestMove) && p.board[moveTo(n.bestMove)] == EMPTY)
+        recordHistory(n.bestMove, std::max(depth, 0), p.sideToMove);
+    return best;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The full-width node of the search, on the search position, in quarter plies.
+
+#include <cstdint>
+
+#include "position/types.h"
+
+// Fail-soft score of the search position from its side to move's view. searchPly is the
+// distance from the root (its children have 1); isNull marks the child of a null move.
+int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int isNull);
+
+// Makes move the head of the variation at searchPly, followed by the one found below it.
+void updatePv(int searchPly, Move move);

@@ -1,0 +1,220 @@
+// The root: table move first, a null-window test of every later move, the moves kept in
+// the order of their last scores, and the stops on time, depth and decided scores.
+
+#include "search/root.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "driver/console.h"
+#include "driver/engine_state.h"
+#include "movegen/check.h"
+#include "movegen/legality.h"
+#include "position/notation.h"
+#include "position/position.h"
+#include "search/alphabeta.h"
+#include "search/learn.h"
+#include "search/output.h"
+#include "search/scores.h"
+#include "search/search_state.h"
+#include "search/threats.h"
+#include "search/time_control.h"
+#include "search/ttable.h"
+
+namespace {
+
+int32_t rootScores[MOVE_LIST_SIZE];
+
+// Repetitions of the root score as the rating difference says a draw is worth; kept in the
+// range of a rating difference so that it never reads as a mate.
+constexpr int32_t CONTEMPT_LIMIT = 500;
+
+// The root entry of a position searched before, played again without a search when exact.
+void useTableEntry(Move* root, int n, Move& move, int32_t& score, int& iteration, bool& skipFirst,
+                   Move& bestMoveEver) {
+    const TTEntry* e = ttProbe(searchPosition);
+    if (!e) return;
+    ++ttHits;
+    Move* found = std::find(root, root + n, e->move);
+    if (entryBound(*e) != EXACT || !isMove(e->move) || found == root + n) {
+        score = e->score;
+        return;
+    }
+    move = bestMoveEver = e->move;
+    score = e->score;
+    pvLength[0] = pvLength[1] = 0;
+    std::swap(*found, root[0]);
+    iteration = e->depth / 4 + 1;
+    skipFirst = true;
+    char text[64], moveText[MOVE_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "%3d  %6d      0%8d  ", iteration, score, 0);
+    sendText(text);
+    moveToText(move, moveText);
+    sendText(moveText);
+    sendText(" <already searched>\n");
+}
+
+// Root moves by their last scores, highest first; equal scores keep their order.
+void sortRootMoves(Move* root, int n) {
+    for (bool exchanged = true; exchanged;) {
+        exchanged = false;
+        for (int k = 0; k + 1 < n; ++k)
+            if (rootScores[k + 1] > rootScores[k]) {
+                std::swap(rootScores[k], rootScores[k + 1]);
+                std::swap(root[k], root[k + 1]);
+                exchanged = true;
+            }
+    }
+}
+
+// Beyond the last depth a sitting engine has nothing left to search: it waits for the sitting to end.
+void waitWhileSitting() {
+    while (engine.sitting && !engine.stopSearch) {
+        pollInput();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The learned value of the reply position shifts the score and buys or saves 4 ms a point.
+int32_t learnedShift() {
+    const int32_t L = learnProbe(searchPosition);
+    engine.timeAllotment -= 4 * L;
+    return L;
+}
+
+}  // namespace
+
+int32_t searchFirstRootMove(Move move, int32_t depth, int32_t p) {
+    Position& pos = searchPosition;
+    pos.makeMove(move);
+    const int32_t L = learnedShift();
+    const int32_t t = alphaBeta(L - p - 1, L - p, depth - 4, 1, 0);
+    const int32_t s = L - t;
+    pos.unmakeMove();
+    if (engine.stopSearch) return 0;
+    pos.makeMove(move);
+    const int32_t u = s >= p + 1 ? alphaBeta(-INFINITE_SCORE, t, depth - 4, 1, 0)
+                                 : alphaBeta(t, INFINITE_SCORE, depth - 4, 1, 0);
+    pos.unmakeMove();
+    return engine.stopSearch ? 0 : L - u;
+}
+
+int32_t searchRootMove(Move move, int32_t depth, int32_t b) {
+    Position& pos = searchPosition;
+    pos.makeMove(move);
+    const int32_t L = learnedShift();
+    const int from = moveFrom(move), to = moveTo(move);
+    const bool keepsDepth = isInCheck(pos, pos.sideToMove) || createsThreat(pos, to) || parriesThreat(pos, from, to);
+    const int32_t d = depth - 4 + (keepsDepth ? 0 : -2);
+    const int32_t t = alphaBeta(L - b - 1, L - b, d, 1, 0);
+    const int32_t s = L - t;
+    pos.unmakeMove();
+    if (engine.stopSearch) return 0;
+    if (s < b + 1) return s;
+    pos.makeMove(move);
+    const int32_t u = alphaBeta(-INFINITE_SCORE, t, d, 1, 0);
+    pos.unmakeMove();
+    return engine.stopSearch ? 0 : L - u;
+}
+
+void searchRoot(int maxIterations, Move& move, int32_t& score) {
+    Position& p = searchPosition;
+    searchStartMs = lastOutputMs = nowMs();
+    score = -INFINITE_SCORE;
+    int32_t bestScoreEver = -INFINITE_SCORE;
+    rootScores[1] = -INFINITE_SCORE;
+    Move bestMoveEver = NO_MOVE;
+    bool skipFirst = false;
+    int iteration = 1;
+    p.setInCheck(0);
+
+    Move* root = plyMoves[0].moves;
+    const int n = legalMoves(p, root);
+    root[n] |= NO_MOVE;
+    // Whatever stops the search from here on, a legal move is ready to be played.
+    move = root[0];
+    if (n == 1 && engine.crazyhouseMode == 1 && !engine.analyzeMode) return;
+    if (n == 0) {
+        rootMoveIndex = 0;
+        sendText("  0 -32000       0        0  #-0   \n");
+        waitForInput();
+        return;
+    }
+
+    useTableEntry(root, n, move, score, iteration, skipFirst, bestMoveEver);
+    if (!engine.analyzeMode) {
+        const int32_t contempt = std::clamp(engine.ratingDifference, -CONTEMPT_LIMIT, CONTEMPT_LIMIT);
+        ttStore(p, 32, NO_MOVE, -contempt, -INFINITE_SCORE, INFINITE_SCORE);
+    }
+    allocateTime();
+    // A depth limit of 1 still searches one iteration; N > 1 searches N - 1.
+    const int32_t lastIteration = engine.searchDepthLimit == 1 ? 2 : engine.searchDepthLimit;
+
+    for (;; ++iteration) {
+        currentIteration = iteration;
+        if (iteration >= maxIterations || iteration >= MAX_ITERATIONS) {
+            if (!engine.sitting) break;
+            if (iteration >= MAX_ITERATIONS) {
+                waitWhileSitting();
+                break;
+            }
+        }
+        rootMoveIndex = 0;
+        if (engine.crazyhouseMode == 1 && score <= -10000 && iteration > 5) engine.timeAllotment *= 2;
+        if ((gamePosition.turnTimeUsedUp() && iteration >= 2) ||
+            (engine.searchDepthLimit != 0 && iteration >= lastIteration)) {
+            if (!engine.sitting) {
+                stopSearchUnlessSitting();
+                break;
+            }
+        }
+
+        int32_t s = score;
+        if (!skipFirst) s = searchFirstRootMove(root[0], depthForIteration[iteration], score);
+        skipFirst = false;
+        if (engine.stopSearch) break;
+        score = rootScores[0] = s;
+        move = root[0];
+        if (s > bestScoreEver) {
+            bestScoreEver = s;
+            bestMoveEver = root[0];
+        }
+        updatePv(0, root[0]);
+        printThinking(score);
+        // A first move that collapsed below the runner-up deserves more time, if the clock has it.
+        if (engine.crazyhouseMode == 1 && s + 80 < rootScores[1] && iteration > 3 &&
+            gamePosition.clockOf(p.sideToMove) > 4 * engine.timeAllotment)
+            engine.timeAllotment *= 2;
+
+        for (int k = 1; k < n; ++k) {
+            rootMoveIndex = k;
+            s = searchRootMove(root[k], depthForIteration[iteration], score);
+            if (engine.stopSearch) break;
+            rootScores[k] = s;
+            if (s > score) {
+                move = root[k];
+                score = s;
+                updatePv(0, root[k]);
+                printThinking(score);
+            }
+        }
+        sortRootMoves(root, n);
+        if (!engine.analyzeMode &&
+            (score > MATE_THRESHOLD || score < -MATE_THRESHOLD || rootScores[1] < -MATE_SCORE + 30))
+            stopSearchUnlessSitting();
+        if (engine.stopSearch) break;
+    }
+
+    // When losing badly, the move that once looked best is the better hope.
+    if (score <= -10000 && isMove(bestMoveEver) && !engine.analyzeMode) move = bestMoveEver;
+    if (!engine.searchAgain && !engine.analyzeMode && !engine.forceMode) {
+        printThinking(score);
+        searchEndMs = nowMs();
+        sendSearchSummary(move, score);
+        engine.totalClockTicks += searchEndMs - searchStartMs;
+    }
+    // A finished analysis waits for the next command instead of starting over at once.
+    if ((engine.analyzeMode || engine.forceMode) && currentIteration >= MAX_ITERATIONS) waitForInput();
+}

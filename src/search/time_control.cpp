@@ -1,0 +1,32 @@
+#include "search/time_control.h"
+
+#include <algorithm>
+
+#include "driver/engine_state.h"
+#include "position/position.h"
+
+int32_t initialClock;
+
+// A share of the game length plus a share of what is left; less and less when short.
+void allocateTime() {
+    if (engine.searchDepthLimit != 0 || engine.analyzeMode) {
+        engine.timeAllotment = UNLIMITED_MS;
+        return;
+    }
+    const Colour us = searchPosition.engineColour;
+    int32_t own = searchPosition.clockOf(us);
+    double& allotment = engine.timeAllotment;
+    if (engine.crazyhouseMode == 1) {
+        allotment = initialClock / 80 + own / 80;
+        if (own <= 20000) allotment = own / 50;
+        if (own <= 4000) allotment = 100.0;
+        if (own <= 800) allotment = 20.0;
+    } else {
+        // Never plan to outlast the opponent: the partner's game depends on both clocks.
+        own = std::min(own, searchPosition.clockOf(opposite(us)));
+        allotment = initialClock / 360 + own / 360;
+        if (own <= 20000) allotment = own / 180;
+        if (own <= 4000) allotment = 40.0;
+        if (own <= 800) allotment = 5.0;
+    }
+}
