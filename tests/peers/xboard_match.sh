@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Two crazyhouse games against Sjeng under the real xboard (headless, on a private Xvfb),
-# one with each colour, then a check that both were played out cleanly.
+# Four crazyhouse games against Sjeng under the real xboard (headless, on a private Xvfb),
+# colours alternating, both engines pondering, then a check that all were played out cleanly.
 #
 # usage: xboard_match.sh ENGINE WORKDIR
 #   WORKDIR is wiped and refilled; its games.pgn, xboard-debug.log and xboard.out are left
@@ -10,11 +10,11 @@ set -u
 engine=${1:?usage: xboard_match.sh ENGINE WORKDIR}
 work=${2:?usage: xboard_match.sh ENGINE WORKDIR}
 
-games=2
+games=4
 min_plies=10    # a game shorter than this broke off rather than being played out
 max_plies=1000
-# Generous so that a sanitizer build still gets through; a clean run takes ~11 s.
-match_limit=240
+# Generous so that a sanitizer build still gets through; a clean run takes two to three minutes.
+match_limit=600
 
 fail() {
     echo "FAIL: $*" >&2
@@ -61,8 +61,8 @@ done
 [ -n "$display" ] || fail "Xvfb gave no display number within 20 s"
 
 # A private HOME keeps xboard from reading or writing anyone's ~/.xboardrc.
-# 40 moves in 10 s keeps Sjeng quick; claims are tested and flags called so that a
-# wrong claim or a stalled engine ends the game with a telling reason.
+# 20 s per side for 40 moves; claims are tested and flags called so that a wrong claim
+# or a stalled engine ends the game with a telling reason.
 start=$(date +%s)
 (
     cd "$work/xboard" &&
@@ -70,7 +70,7 @@ start=$(date +%s)
         -variant crazyhouse -matchGames "$games" \
         -fcp "$engine" -fd "$work/quorvanel" \
         -scp "$sjeng" -sd "$work/sjeng" \
-        -tc 0:10 -mps 40 -xponder \
+        -tc 0:20 -mps 40 -ponder \
         -autoCallFlag true -testClaims true \
         -saveGameFile "$pgn" \
         -debugMode true -nameOfDebugFile "$log" \
