@@ -9,7 +9,7 @@ namespace {
 bool pawnCanGo(const Position& p, Colour side, int from, int to, PieceType promotion) {
     const int forward = side == WHITE ? 1 : -1;
     const bool promotes = rankOf(to) == (side == WHITE ? 7 : 0);
-    if (promotes != (promotion != EMPTY) || promotion == PAWN || promotion == KING) return false;
+    if (promotes != (promotion != EMPTY) || (promotes && (promotion < ROOK || promotion > QUEEN))) return false;
     const int files = fileOf(to) - fileOf(from), ranks = rankOf(to) - rankOf(from);
     if (files == 0 && ranks == forward) return p.board[to] == EMPTY;
     if (files == 0 && ranks == 2 * forward)
