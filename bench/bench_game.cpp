@@ -1,11 +1,15 @@
 #include "bench_game.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "driver/settings.h"
 #include "eval/piece_square.h"
 #include "movegen/tables.h"
+#include "search/ttable.h"
 
 namespace {
 
@@ -77,4 +81,14 @@ std::span<Position> benchMiddlegames() {
     for (int i = 0; !done && i < 5; ++i) benchPositionAfter(positions[i], 20 * (i + 1));
     done = true;
     return positions;
+}
+
+void ensureBenchTables() {
+    if (ttTable[WHITE]) return;
+    // The allocation's message would clutter the report.
+    const int saved = dup(1);
+    const bool silenced = freopen("/dev/null", "w", stdout) != nullptr;
+    allocateTables(MIN_TABLE_BYTES);
+    if (silenced && saved >= 0) dup2(saved, 1);
+    if (saved >= 0) close(saved);
 }

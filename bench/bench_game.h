@@ -17,3 +17,6 @@ void benchPositionAfter(Position& p, int plies);
 
 // The game after 20, 40, 60, 80 and 100 plies, built on first use.
 std::span<Position> benchMiddlegames();
+
+// The default transposition tables, allocated once without their message.
+void ensureBenchTables();

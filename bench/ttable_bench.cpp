@@ -3,8 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <vector>
 
 #include "bench_game.h"
@@ -29,19 +27,10 @@ std::vector<Position>& scatteredPositions() {
     return positions;
 }
 
-void ensureTables() {
-    if (ttTable[WHITE]) return;
-    // The allocation's message would clutter the report.
-    const int saved = dup(1);
-    freopen("/dev/null", "w", stdout);
-    allocateTables(MIN_TABLE_BYTES);
-    dup2(saved, 1);
-    close(saved);
-}
 
 void BM_TTStoreThenProbe(benchmark::State& state) {
     initBenchEngine();
-    ensureTables();
+    ensureBenchTables();
     std::vector<Position>& positions = scatteredPositions();
     int32_t depth = 0;
     for (auto _ : state) {

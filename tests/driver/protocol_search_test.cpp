@@ -1,0 +1,209 @@
+// Searching on the opponent's time, analysis and the bughouse wait for pieces, seen
+// through the protocol on pipes.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/process.h"
+#include "support/search_report.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+constexpr int REPLY_TIMEOUT_MS = 10000;
+const std::string TABLES_16 = "Created 16777216 byte transposition table and 4194304 byte learn table.";
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool start(EngineProcess& engine, const std::vector<std::string>& arguments = {}) {
+    std::string line;
+    return startEngine(engine, arguments) && readLineStartingWith(engine, TABLES_16, REPLY_TIMEOUT_MS, line) &&
+           readEngineLine(engine, REPLY_TIMEOUT_MS, line) && line.empty();
+}
+
+// Reads until a line satisfies done; every line read is kept in seen.
+bool readUntil(EngineProcess& engine, const std::function<bool(const std::string&)>& done, Lines& seen,
+               int timeoutMs = REPLY_TIMEOUT_MS) {
+    for (std::string line; readEngineLine(engine, timeoutMs, line);) {
+        seen.push_back(line);
+        if (done(line)) return true;
+    }
+    return false;
+}
+
+// Everything the engine says within ms milliseconds.
+Lines quietFor(EngineProcess& engine, int ms) {
+    Lines seen;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (std::string line;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !readEngineLine(engine, int(left.count()), line)) return seen;
+        seen.push_back(line);
+    }
+}
+
+auto lineStarting(const std::string& prefix) {
+    return [prefix](const std::string& line) { return startsWith(line, prefix); };
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// A move of the side whose pieces start on the given ranks, or a drop.
+bool movesFromRank(const std::string& move, char low, char high) {
+    return move.size() >= 4 && (move[1] == '@' || (move[1] >= low && move[1] <= high));
+}
+
+void quit(EngineProcess& engine) {
+    ASSERT_TRUE(sendToEngine(engine, "quit\n"));
+    ASSERT_TRUE(waitForEngineExit(engine, REPLY_TIMEOUT_MS));
+    EXPECT_EQ(engineErrors(engine), "");
+}
+
+}  // namespace
+
+TEST(ProtocolSearch, PonderingOnTheOpponentsTimeAnswersTheExpectedReplyAtOnce) {
+    EngineProcess engine;
+    ASSERT_TRUE(start(engine, {"-sd", "3"}));
+    ASSERT_TRUE(sendToEngine(engine, "variant crazyhouse\ne2e4\n"));
+    Lines seen;
+    ASSERT_TRUE(readUntil(engine, lineStarting("move "), seen));
+    // Iteration 5 reports in the short form, later iterations name the reply expected.
+    seen.clear();
+    ASSERT_TRUE(readUntil(engine, lineStarting("pondering "), seen));
+    ASSERT_GE(seen.size(), 2u);
+    const std::vector<std::string> early = words(seen[seen.size() - 2]);
+    ASSERT_GE(early.size(), 5u) << seen[seen.size() - 2];
+    EXPECT_EQ(early[0], "5");
+    EXPECT_EQ(early[4], "pondering");
+    EXPECT_NE(seen[seen.size() - 2].find("(hashfill %"), std::string::npos) << seen[seen.size() - 2];
+    const std::vector<std::string> report = words(seen.back());
+    ASSERT_GE(report.size(), 3u);
+    const std::string expected = report[1];
+    // The iteration, then the depth its predecessor ended with after the reductions.
+    const std::string bracket = seen.back().substr(seen.back().size() - 8);
+    EXPECT_TRUE(bracket == " [ 6- 4]" || bracket == " [ 6- 5]" || bracket == " [ 6- 6]") << seen.back();
+
+    // The expected reply stops the ponder; the root is found searched and played at once.
+    ASSERT_TRUE(sendToEngine(engine, expected + "\n"));
+    seen.clear();
+    ASSERT_TRUE(readUntil(engine, lineStarting("move "), seen));
+    const auto searched = std::find_if(seen.begin(), seen.end(), [](const std::string& l) {
+        return l.size() > 19 && l.substr(l.size() - 19) == " <already searched>";
+    });
+    ASSERT_NE(searched, seen.end()) << "reply " << expected;
+    const std::vector<std::string> entry = words(*searched);
+    ASSERT_EQ(entry.size(), 7u) << *searched;
+    EXPECT_EQ("move " + entry[4], seen.back());
+    EXPECT_GE(std::stoi(entry[0]), 5) << "the ponder searched it deeply";
+    quit(engine);
+}
+
+TEST(ProtocolSearch, NoPonderingWithEasyAtTheFirstMoveOrInBughouse) {
+    const struct {
+        const char* name;
+        std::string setup;
+        bool engineMoves;
+        Lines quiet;
+    } cases[] = {
+        {"easy", "easy\nvariant crazyhouse\ne2e4\n", true, {}},
+        {"the first move of the game", "variant crazyhouse\n", false, {" "}},
+        // The partner sits, so that no piece is expected and the engine moves at once.
+        {"bughouse", "variant bughouse\nptell sitting\ne2e4\n", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineProcess engine;
+        ASSERT_TRUE(start(engine, {"-sd", "3"}));
+        ASSERT_TRUE(sendToEngine(engine, c.setup));
+        Lines seen;
+        if (c.engineMoves) {
+            ASSERT_TRUE(readUntil(engine, lineStarting("move "), seen));
+        }
+        EXPECT_EQ(withoutSearchReports(quietFor(engine, 700)), c.quiet);
+        quit(engine);
+    }
+}
+
+TEST(ProtocolSearch, AnalysisFollowsEveryPositionUntilExit) {
+    EngineProcess engine;
+    ASSERT_TRUE(start(engine));
+    ASSERT_TRUE(sendToEngine(engine, "xboard\nprotover 2\nvariant crazyhouse\nanalyze\n"));
+    Lines seen;
+    ASSERT_TRUE(readUntil(engine, isThinkingLine, seen));
+    const std::vector<std::string> first = words(seen.back());
+    EXPECT_GT(std::stoi(first[2]), 15) << "no line before 0.16 s: " << seen.back();
+    EXPECT_TRUE(movesFromRank(first.at(4), '1', '2')) << seen.back();
+
+    ASSERT_TRUE(sendToEngine(engine, ".\n"));
+    ASSERT_TRUE(readUntil(engine, lineStarting("stat01: "), seen));
+    const std::vector<std::string> status = words(seen.back());
+    ASSERT_EQ(status.size(), 7u) << seen.back();
+    EXPECT_EQ(status[5], "100");
+    EXPECT_TRUE(movesFromRank(status[6], '1', '2')) << seen.back();
+    EXPECT_EQ(seen.back().back(), ' ');
+
+    // A move played in analysis starts a search of the new position: black's moves now.
+    ASSERT_TRUE(sendToEngine(engine, "e2e4\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(sendToEngine(engine, ".\n"));
+    ASSERT_TRUE(readUntil(engine, lineStarting("stat01: "), seen));
+    EXPECT_TRUE(movesFromRank(words(seen.back()).at(6), '7', '8')) << seen.back();
+
+    ASSERT_TRUE(sendToEngine(engine, "exit\n"));
+    Lines after = quietFor(engine, 300);
+    ASSERT_TRUE(sendToEngine(engine, ".\n"));
+    Lines later = quietFor(engine, 700);
+    EXPECT_EQ(later, Lines{}) << "neither thinking nor status after exit";
+    for (Lines* lines : {&seen, &after, &later})
+        for (const std::string& line : *lines) EXPECT_FALSE(startsWith(line, "move ")) << line;
+    quit(engine);
+}
+
+TEST(ProtocolSearch, BughouseEngineSitsForAPieceItNeeds) {
+    EngineProcess engine;
+    ASSERT_TRUE(start(engine));
+    // Black's king is boxed in on h8: a knight dropped on f7 would mate.
+    ASSERT_TRUE(sendToEngine(engine,
+                             "variant bughouse\nforce\na2a3\nf7f5\nb2b3\ng8f6\nc2c3\ne7e6\nd2d3\nf8e7\nh2h3\ne8g8\n"
+                             "g2g3\ng8h8\na3a4\nf8g8\ngo\n"));
+    Lines seen;
+    ASSERT_TRUE(readUntil(engine, lineStarting("tellics ptell sitting ("), seen));
+    EXPECT_EQ(seen.back(), "tellics ptell sitting (N@f7 with mate). Tell me \"sitting\" if no stuff comes for me or "
+                           "\"go\" to make one move .");
+    EXPECT_EQ(withoutSearchReports(quietFor(engine, 500)), Lines{}) << "it waits for the piece";
+    ASSERT_TRUE(sendToEngine(engine, "holding [N] []\n"));
+    seen.clear();
+    ASSERT_TRUE(readUntil(engine, lineStarting("move "), seen));
+    EXPECT_EQ(seen.back(), "move N@f7");
+    ASSERT_TRUE(readUntil(engine, lineStarting("1-0"), seen));
+    EXPECT_EQ(seen.back(), "1-0 {White Mates}");
+    quit(engine);
+}
+
+TEST(ProtocolSearch, BughousePartnerGoEndsTheSittingWithARealMove) {
+    EngineProcess engine;
+    ASSERT_TRUE(start(engine));
+    ASSERT_TRUE(sendToEngine(engine,
+                             "variant bughouse\nforce\na2a3\nf7f5\nb2b3\ng8f6\nc2c3\ne7e6\nd2d3\nf8e7\nh2h3\ne8g8\n"
+                             "g2g3\ng8h8\na3a4\nf8g8\ngo\n"));
+    Lines seen;
+    ASSERT_TRUE(readUntil(engine, lineStarting("tellics ptell sitting ("), seen));
+    // "go" from the partner: one move now, without the pieces that are not coming.
+    ASSERT_TRUE(sendToEngine(engine, "ptell go\n"));
+    seen.clear();
+    ASSERT_TRUE(readUntil(engine, lineStarting("move "), seen));
+    EXPECT_NE(seen.back(), "move N@f7");
+    EXPECT_EQ(seen.back().find('@'), std::string::npos) << "nothing in hand to drop: " << seen.back();
+    quit(engine);
+}
