@@ -30,12 +30,8 @@ struct Node {
     int searchPly;
 };
 
-// Searches one child; true on a cut-off.
-inline bool searchChild(Node& n, Move m, int32_t childDepth) {
-    Position& p = searchPosition;
-    p.makeMove(m);
-    const int32_t v = -alphaBeta(-n.beta, -n.alpha, childDepth, n.searchPly + 1, 0);
-    p.unmakeMove();
+// Takes in a child's score; true on a cut-off.
+inline bool takeScore(Node& n, Move m, int32_t v) {
     if (v > n.best) {
         n.best = v;
         n.bestMove = m;
@@ -43,6 +39,15 @@ inline bool searchChild(Node& n, Move m, int32_t childDepth) {
     }
     n.alpha = std::max(n.alpha, n.best);
     return n.best >= n.beta;
+}
+
+// Searches one child; true on a cut-off.
+inline bool searchChild(Node& n, Move m, int32_t childDepth) {
+    Position& p = searchPosition;
+    p.makeMove(m);
+    const int32_t v = -alphaBeta(-n.beta, -n.alpha, childDepth, n.searchPly + 1, 0);
+    p.unmakeMove();
+    return takeScore(n, m, v);
 }
 
 bool searchHashMove(Node& n, int32_t depth, Move hashMove) {
@@ -95,13 +100,7 @@ bool searchQuiet(Node& n, int32_t depth, Move hashMove) {
         const bool keepsDepth = isInCheck(p, p.sideToMove) || createsThreat(p, to) || parriesThreat(p, moveFrom(m), to);
         const int32_t v = -alphaBeta(-n.beta, -n.alpha, keepsDepth ? depth : depth - 2, n.searchPly + 1, 0);
         p.unmakeMove();
-        if (v > n.best) {
-            n.best = v;
-            n.bestMove = m;
-            updatePv(n.searchPly, m);
-        }
-        n.alpha = std::max(n.alpha, n.best);
-        if (n.best >= n.beta) return true;
+        if (takeScore(n, m, v)) return true;
     }
     return false;
 }

@@ -64,6 +64,12 @@ bool movesFromRank(const std::string& move, char low, char high) {
     return move.size() >= 4 && (move[1] == '@' || (move[1] >= low && move[1] <= high));
 }
 
+// A bughouse game in which black's king is boxed in on h8, white to move and played by
+// the engine: a knight dropped on f7 would mate, but white has none.
+const std::string BOXED_KING =
+    "variant bughouse\nforce\na2a3\nf7f5\nb2b3\ng8f6\nc2c3\ne7e6\nd2d3\nf8e7\nh2h3\ne8g8\n"
+    "g2g3\ng8h8\na3a4\nf8g8\ngo\n";
+
 void quit(EngineProcess& engine) {
     ASSERT_TRUE(sendToEngine(engine, "quit\n"));
     ASSERT_TRUE(waitForEngineExit(engine, REPLY_TIMEOUT_MS));
@@ -173,10 +179,7 @@ TEST(ProtocolSearch, AnalysisFollowsEveryPositionUntilExit) {
 TEST(ProtocolSearch, BughouseEngineSitsForAPieceItNeeds) {
     EngineProcess engine;
     ASSERT_TRUE(start(engine));
-    // Black's king is boxed in on h8: a knight dropped on f7 would mate.
-    ASSERT_TRUE(sendToEngine(engine,
-                             "variant bughouse\nforce\na2a3\nf7f5\nb2b3\ng8f6\nc2c3\ne7e6\nd2d3\nf8e7\nh2h3\ne8g8\n"
-                             "g2g3\ng8h8\na3a4\nf8g8\ngo\n"));
+    ASSERT_TRUE(sendToEngine(engine, BOXED_KING));
     Lines seen;
     ASSERT_TRUE(readUntil(engine, lineStarting("tellics ptell sitting ("), seen));
     EXPECT_EQ(seen.back(), "tellics ptell sitting (N@f7 with mate). Tell me \"sitting\" if no stuff comes for me or "
@@ -194,9 +197,7 @@ TEST(ProtocolSearch, BughouseEngineSitsForAPieceItNeeds) {
 TEST(ProtocolSearch, BughousePartnerGoEndsTheSittingWithARealMove) {
     EngineProcess engine;
     ASSERT_TRUE(start(engine));
-    ASSERT_TRUE(sendToEngine(engine,
-                             "variant bughouse\nforce\na2a3\nf7f5\nb2b3\ng8f6\nc2c3\ne7e6\nd2d3\nf8e7\nh2h3\ne8g8\n"
-                             "g2g3\ng8h8\na3a4\nf8g8\ngo\n"));
+    ASSERT_TRUE(sendToEngine(engine, BOXED_KING));
     Lines seen;
     ASSERT_TRUE(readUntil(engine, lineStarting("tellics ptell sitting ("), seen));
     // "go" from the partner: one move now, without the pieces that are not coming.
