@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "driver/engine_state.h"
@@ -16,6 +18,7 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "support/search_report.h"
 #include "support/stdout_capture.h"
 
 namespace {
@@ -160,6 +163,45 @@ TEST_F(RootSearch, ARootEntryIsIgnoredUnlessExactWithALegalMove) {
         EXPECT_EQ(r.output.find("<already searched>"), std::string::npos) << r.output;
         EXPECT_EQ(reportedDepth(r.output), 2);
     }
+}
+
+// Analysis goes on past a decided score; a lost position doubles the allotment at every
+// iteration from the sixth on. The thinking lines tell each iteration's score.
+TEST_F(RootSearch, ALostPositionDoublesTheAllotmentFromIterationSix) {
+    prepareSearch();
+    engine.analyzeMode = 1;
+    // Black is mated in three whatever it plays.
+    const RootResult r = searchRootOn(*positionFromDiagram("6k1/5ppp/8/8/8/8/8/R5K1[QQ] b"), 9);
+    engine.analyzeMode = 0;
+    EXPECT_LT(r.score, -MATE_THRESHOLD);
+    EXPECT_EQ(currentIteration, 9);
+    EXPECT_EQ(r.output.find("Found move"), std::string::npos) << "no summary in analysis";
+
+    // Analysis shows white's view: the negated score of black, the side to move.
+    std::map<int, int32_t> lastScore;
+    std::string line;
+    for (char c : r.output + "\n") {
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (isThinkingLine(line)) {
+            std::istringstream in(line);
+            int iteration;
+            int32_t shown;
+            in >> iteration >> shown;
+            lastScore[iteration] = -shown;
+        }
+        line.clear();
+    }
+    // Iteration 9 doubles too before the depth limit stops it.
+    double expected = UNLIMITED_MS;
+    for (int iteration = 6; iteration <= 9; ++iteration) {
+        ASSERT_TRUE(lastScore.count(iteration - 1)) << r.output;
+        if (lastScore[iteration - 1] <= -10000) expected *= 2;
+    }
+    EXPECT_GT(expected, UNLIMITED_MS);
+    EXPECT_EQ(engine.timeAllotment, expected);
 }
 
 TEST_F(RootSearch, TheSummaryReportsTheSearch) {
