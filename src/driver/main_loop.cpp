@@ -28,14 +28,23 @@ void waitForBughouseOpponent() {
     engine.timeAllotment = UNLIMITED_MS;
 }
 
+// Whether the game is still at the position the search was given. Bughouse hands may
+// change meanwhile without making the move wrong; playMove checks it is still legal.
+bool stillSearchedPosition(int32_t ply, uint64_t key) {
+    return gamePosition.ply == ply && (gamePosition.hashKey == key || engine.crazyhouseMode == 0);
+}
+
 // The book and then the think driver choose; commands that arrived meanwhile may
-// have ended the game or taken the engine off the board.
+// have ended the game, taken the engine off the board or changed the position.
 void playEngineTurn() {
     // A game at its length limit takes no more moves; waiting beats thinking in vain.
     if (gamePosition.ply >= MAX_GAME_PLY) return;
+    const int32_t ply = gamePosition.ply;
+    const uint64_t key = gamePosition.hashKey;
     // The book lookup (up to ply 9) arrives with the opening book.
     think(engineMove);
-    if (isMove(engineMove) && engine.gameInProgress && !engine.forceMode && !engine.analyzeMode)
+    if (isMove(engineMove) && engine.gameInProgress && !engine.forceMode && !engine.analyzeMode &&
+        stillSearchedPosition(ply, key))
         gamePosition.playMove(engineMove, 1);
 }
 

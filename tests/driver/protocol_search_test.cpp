@@ -208,3 +208,35 @@ TEST(ProtocolSearch, BughousePartnerGoEndsTheSittingWithARealMove) {
     EXPECT_EQ(seen.back().find('@'), std::string::npos) << "nothing in hand to drop: " << seen.back();
     quit(engine);
 }
+
+// A take-back and another move while the engine thinks: the move found for the old
+// position is not played, the new one is searched.
+TEST(ProtocolSearch, AMoveFoundForAnEarlierPositionIsNotPlayed) {
+    EngineProcess engine;
+    ASSERT_TRUE(start(engine, {"-easy"}));
+    // Clocks of 1000 s: the engine would think for many seconds.
+    ASSERT_TRUE(sendToEngine(engine, "variant crazyhouse\ntime 100000\notim 100000\ne2e4\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(sendToEngine(engine, "undo\nd2d4\n"));
+    Lines seen;
+    ASSERT_TRUE(readUntil(engine, lineStarting("Found move: "), seen));
+    Lines found = {seen.back()};
+    // "?" until the engine moves: the search after d2d4 is ended at once.
+    std::string line;
+    for (int tries = 0; tries < 50; ++tries) {
+        ASSERT_TRUE(sendToEngine(engine, "?\n"));
+        bool moved = false;
+        for (const std::string& l : quietFor(engine, 200)) {
+            if (startsWith(l, "Found move: ")) found.push_back(l);
+            if (startsWith(l, "move ")) {
+                line = l;
+                moved = true;
+            }
+        }
+        if (moved) break;
+    }
+    ASSERT_TRUE(startsWith(line, "move ")) << "no move";
+    ASSERT_EQ(found.size(), 2u) << "one search for each position";
+    EXPECT_EQ(found[1].substr(12, line.size() - 5), line.substr(5));
+    quit(engine);
+}
