@@ -176,12 +176,17 @@ TEST(ProtocolSearch, AnalysisFollowsEveryPositionUntilExit) {
     quit(engine);
 }
 
-TEST(ProtocolSearch, BughouseEngineSitsForAPieceItNeeds) {
-    EngineProcess engine;
+// Starts the boxed-king game and waits until the engine tells its partner it sits.
+void startSittingForAKnight(EngineProcess& engine, Lines& seen) {
     ASSERT_TRUE(start(engine));
     ASSERT_TRUE(sendToEngine(engine, BOXED_KING));
-    Lines seen;
     ASSERT_TRUE(readUntil(engine, lineStarting("tellics ptell sitting ("), seen));
+}
+
+TEST(ProtocolSearch, BughouseEngineSitsForAPieceItNeeds) {
+    EngineProcess engine;
+    Lines seen;
+    ASSERT_NO_FATAL_FAILURE(startSittingForAKnight(engine, seen));
     EXPECT_EQ(seen.back(), "tellics ptell sitting (N@f7 with mate). Tell me \"sitting\" if no stuff comes for me or "
                            "\"go\" to make one move .");
     EXPECT_EQ(withoutSearchReports(quietFor(engine, 500)), Lines{}) << "it waits for the piece";
@@ -196,10 +201,8 @@ TEST(ProtocolSearch, BughouseEngineSitsForAPieceItNeeds) {
 
 TEST(ProtocolSearch, BughousePartnerGoEndsTheSittingWithARealMove) {
     EngineProcess engine;
-    ASSERT_TRUE(start(engine));
-    ASSERT_TRUE(sendToEngine(engine, BOXED_KING));
     Lines seen;
-    ASSERT_TRUE(readUntil(engine, lineStarting("tellics ptell sitting ("), seen));
+    ASSERT_NO_FATAL_FAILURE(startSittingForAKnight(engine, seen));
     // "go" from the partner: one move now, without the pieces that are not coming.
     ASSERT_TRUE(sendToEngine(engine, "ptell go\n"));
     seen.clear();
