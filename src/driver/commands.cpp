@@ -14,7 +14,7 @@
 #include "partner/partner.h"
 #include "position/position.h"
 #include "search/learn.h"
-#include "search/ponder.h"
+#include "search/status.h"
 
 namespace {
 

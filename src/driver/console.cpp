@@ -15,7 +15,7 @@
 #include "driver/commands.h"
 #include "driver/engine_state.h"
 #include "position/position.h"
-#include "search/ponder.h"
+#include "search/status.h"
 
 FILE* logFile = nullptr;
 uint32_t pollCounter = 0;

@@ -5,7 +5,6 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <utility>
 
 #include "driver/console.h"
 #include "driver/engine_state.h"
@@ -37,18 +36,6 @@ void reportPondering(int32_t best, int32_t reduction) {
         return;
     }
     sendText(text);
-}
-
-void sortReplies(int n) {
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (int k = 0; k + 1 < n; ++k)
-            if (replyScores[k + 1] > replyScores[k]) {
-                std::swap(replyScores[k], replyScores[k + 1]);
-                std::swap(replies.moves[k], replies.moves[k + 1]);
-                exchanged = true;
-            }
-    }
 }
 
 // Replies trailing the best one by a wide margin are searched shallower; once set, the
@@ -99,7 +86,7 @@ void ponder() {
             if (i == 0) best = replyScores[0];
         }
         if (engine.stopSearch) break;
-        sortReplies(n);
+        sortByScore(replies.moves, replyScores, n);
         ++currentIteration;
     }
     engine.pondering = 0;
@@ -107,28 +94,4 @@ void ponder() {
     // Everything is searched: starting over would only repeat it.
     if (currentIteration >= MAX_ITERATIONS)
         while (opponentStillToMove()) waitForInput();
-}
-
-void printStatus() {
-    char text[200], moveText[MOVE_TEXT_SIZE];
-    const Move move = plyMoves[0].moves[rootMoveIndex];
-    const int64_t now = nowMs();
-    if (engine.xboardMode) {
-        if (!isMove(move)) return;
-        moveToText(move, moveText);
-        std::snprintf(text, sizeof text, "stat01: %" PRId64 " %" PRId64 " %d %d 100 %s \n", (now - searchStartMs) / 10,
-                      searches, currentIteration, rootMoveIndex, moveText);
-        sendText(text);
-        return;
-    }
-    // At most one line per four seconds, and none for a search that reported at its start.
-    if (now - lastStatusMs <= 4000 || lastStatusMs - searchStartMs <= 200) return;
-    if (isMove(move)) {
-        moveToText(move, moveText);
-        const int64_t percent = ttEntries ? ttWrites * 100 / int64_t(ttEntries) : 0;
-        std::snprintf(text, sizeof text, "             %5" PRId64 " %8" PRId64 "  searching: %s ..   ( HT: %2" PRId64
-                      " percent )\r", (now - lastOutputMs) / 10, searches, moveText, percent);
-        sendText(text);
-    }
-    lastStatusMs = now;
 }

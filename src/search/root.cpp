@@ -56,19 +56,6 @@ void useTableEntry(Move* root, int n, Move& move, int32_t& score, int& iteration
     sendText(" <already searched>\n");
 }
 
-// Root moves by their last scores, highest first; equal scores keep their order.
-void sortRootMoves(Move* root, int n) {
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (int k = 0; k + 1 < n; ++k)
-            if (rootScores[k + 1] > rootScores[k]) {
-                std::swap(rootScores[k], rootScores[k + 1]);
-                std::swap(root[k], root[k + 1]);
-                exchanged = true;
-            }
-    }
-}
-
 // Beyond the last depth a sitting engine has nothing left to search: it waits for the sitting to end.
 void waitWhileSitting() {
     while (engine.sitting && !engine.stopSearch) {
@@ -200,7 +187,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
                 printThinking(score);
             }
         }
-        sortRootMoves(root, n);
+        sortByScore(root, rootScores, n);
         if (!engine.analyzeMode &&
             (score > MATE_THRESHOLD || score < -MATE_THRESHOLD || rootScores[1] < -MATE_SCORE + 30))
             stopSearchUnlessSitting();

@@ -25,3 +25,7 @@ extern int64_t lastStatusMs;
 
 // Quarter plies of iteration i: 4 * (i - 1) from the second on.
 extern const int32_t depthForIteration[MAX_ITERATIONS];
+
+// Sorts moves with their scores, highest first, by passes of adjacent exchanges: equal
+// scores keep their order, and a list already in order costs one pass.
+void sortByScore(Move* moves, int32_t* scores, int n);

@@ -10,7 +10,7 @@
 #include "driver/engine_state.h"
 #include "position/eval_breakdown.h"
 #include "search/output.h"
-#include "search/ponder.h"
+#include "search/status.h"
 #include "search/search_state.h"
 #include "search/ttable.h"
 #include "support/engine_fixture.h"

@@ -1,0 +1,5 @@
+#pragma once
+// The analysis status line: where the running search stands.
+
+// One status line about the running search.
+void printStatus();
