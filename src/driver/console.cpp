@@ -187,6 +187,13 @@ void waitForInput() {
     while (!pollInput()) sleepMs(1);
 }
 
+void pollInputWhile(bool (*keepWaiting)()) {
+    while (keepWaiting()) {
+        pollInput();
+        sleepMs(1);
+    }
+}
+
 void sendText(const char* text) {
     const char* rest = text;
     size_t left = strlen(text);

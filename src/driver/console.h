@@ -12,6 +12,8 @@ void startInputThread();
 bool takeLine(char* buffer);
 bool pollInput();
 void waitForInput();
+// Handles input, a millisecond apart, for as long as keepWaiting holds.
+void pollInputWhile(bool (*keepWaiting)());
 void sendText(const char* text);
 void shutdownInput();
 int64_t nowMs();

@@ -4,9 +4,7 @@
 #include "search/root.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "driver/console.h"
 #include "driver/engine_state.h"
@@ -58,10 +56,7 @@ void useTableEntry(Move* root, int n, Move& move, int32_t& score, int& iteration
 
 // Beyond the last depth a sitting engine has nothing left to search: it waits for the sitting to end.
 void waitWhileSitting() {
-    while (engine.sitting && !engine.stopSearch) {
-        pollInput();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    pollInputWhile([] { return engine.sitting && !engine.stopSearch; });
 }
 
 // The learned value of the reply position shifts the score and buys or saves 4 ms a point.

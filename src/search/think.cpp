@@ -3,9 +3,7 @@
 
 #include "search/think.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "driver/console.h"
 #include "driver/engine_state.h"
@@ -33,10 +31,7 @@ void addExpectedPieces(Position& p) {
 
 // The mated engine waits for its partner to change the game; nothing else can help.
 void waitUntilSittingEndsOrRestart() {
-    while (!engine.searchAgain && engine.sitting) {
-        pollInput();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    pollInputWhile([] { return !engine.searchAgain && engine.sitting; });
 }
 
 void announceSitting(Move move, int32_t score) {
