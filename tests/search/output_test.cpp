@@ -52,13 +52,28 @@ struct Output : testing::Test {
         }
         return moves;
     }
-    // The search started t hundredths of a second ago (half a hundredth of slack).
-    static void startedAgo(int64_t t) { searchStartMs = nowMs() - t * 10 - 5; }
+    // Hundredths of a second between the search's start and the next thinking line.
+    int64_t agoHundredths = 0;
+    void startedAgo(int64_t t) { agoHundredths = t; }
 
+    // Runs `call` after `setup` has set the clocks from the time just read, again until no
+    // millisecond passed in between, so that a loaded machine cannot shift what a line shows.
+    template <class Setup, class Call>
+    static std::string onTime(Setup setup, Call call) {
+        std::string out;
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            const int64_t now = nowMs();
+            setup(now);
+            EXPECT_TRUE(beginStdoutCapture());
+            call();
+            out = endStdoutCapture();
+            if (nowMs() == now) break;
+        }
+        return out;
+    }
     std::string thinking(int32_t score) {
-        EXPECT_TRUE(beginStdoutCapture());
-        printThinking(score);
-        return endStdoutCapture();
+        return onTime([&](int64_t now) { searchStartMs = now - agoHundredths * 10 - 5; },
+                      [&] { printThinking(score); });
     }
     // The evaluation terms after the variation's first `moves` moves.
     std::string termsAfter(int moves) {
@@ -203,34 +218,32 @@ TEST_F(Output, StatusLinesReportTheRootMove) {
     ttWrites = int64_t(ttEntries) / 10 + 1;
     engine.xboardMode = 1;
     rootMoveIndex = 0;
-    startedAgo(250);
-    ASSERT_TRUE(beginStdoutCapture());
-    printStatus();
-    EXPECT_EQ(endStdoutCapture(), "stat01: 250 777 6 0 100 e2e4 \n");
+    const auto startedAgo2500 = [](int64_t now) { searchStartMs = now - 2505; };
+    EXPECT_EQ(onTime(startedAgo2500, printStatus), "stat01: 250 777 6 0 100 e2e4 \n");
     rootMoveIndex = 1;  // past the last root move
-    ASSERT_TRUE(beginStdoutCapture());
-    printStatus();
-    EXPECT_EQ(endStdoutCapture(), "");
+    EXPECT_EQ(onTime(startedAgo2500, printStatus), "");
 
     // On a console: at most every four seconds, and only once the search has reported late.
     engine.xboardMode = 0;
     rootMoveIndex = 0;
-    const int64_t now = nowMs();
-    searchStartMs = now - 10000;
-    lastOutputMs = now - 5000;
     const struct {
         int64_t lastStatusAgo;
         bool shown;
-    } cases[] = {{4000, false}, {4010, true}, {9800, false}};
+    } cases[] = {{4000, false}, {4001, true}, {9800, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lastStatusAgo);
-        lastStatusMs = now - c.lastStatusAgo;
-        ASSERT_TRUE(beginStdoutCapture());
-        printStatus();
-        const std::string out = endStdoutCapture();
+        int64_t shownAt = 0;
+        const std::string out = onTime(
+            [&](int64_t now) {
+                shownAt = now;
+                searchStartMs = now - 10000;
+                lastOutputMs = now - 5000;
+                lastStatusMs = now - c.lastStatusAgo;
+            },
+            printStatus);
         if (c.shown) {
             EXPECT_EQ(out, std::string(13, ' ') + "  500      777  searching: e2e4 ..   ( HT: 10 percent )\r");
-            EXPECT_GE(lastStatusMs, now);
+            EXPECT_GE(lastStatusMs, shownAt);
         } else {
             EXPECT_EQ(out, "");
         }
