@@ -13,8 +13,9 @@ build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 
+# The shipped book is found through DB_DIRECTORY unless the caller points it elsewhere.
 run: build
-	./build/quorvanel
+	DB_DIRECTORY="$${DB_DIRECTORY:-$(CURDIR)/data}" ./build/quorvanel
 
 test: build build-asan
 	ctest --test-dir build --output-on-failure -j $(JOBS)

@@ -37,6 +37,7 @@ void protoverCommand(const CommandWords&) {
 void hardCommand(const CommandWords&) { engine.ponderAllowed = 1; }
 void easyCommand(const CommandWords&) { engine.ponderAllowed = 0; }
 void partnerRow(const CommandWords& words) { partnerCommand(words.word[1]); }
+void webPageRow(const CommandWords& words) { setPartnerWebPage(words.word[1]); }
 
 void moveNowCommand(const CommandWords&) {
     stopSitting();
@@ -120,6 +121,7 @@ const Command COMMANDS[] = {
     {"new accept", doNothing},  // a game starts only with "variant" or "reset"
     {"variant reset", newGameCommand},
     {"partner", partnerRow},
+    {"webpage", webPageRow},
     {"?", moveNowCommand},
     {"resign", resignCommand},
     {"personality", personalityCommand},

@@ -6,16 +6,18 @@
 #include "driver/startup.h"
 #include "tools/bench.h"
 #include "tools/perft.h"
+#include "tools/speed_test.h"
+#include "tools/test_mode.h"
 
 int main(int argc, char* argv[]) {
     if (argc > 1 && strcmp(argv[1], "test") == 0) {
         startUp();
-        // Replaying a game file arrives with the game-file reader.
+        runTestMode(argc, argv);
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "speedtest") == 0) {
         startUp();
-        // The speed test arrives with the game-file reader.
+        runSpeedTest(argc, argv);
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "perft") == 0) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "book/book.h"
 #include "driver/console.h"
 #include "driver/engine_state.h"
 #include "position/position.h"
@@ -16,6 +17,7 @@ namespace {
 Move engineMove = NO_MOVE;
 
 constexpr double PARTNER_WAIT_MS = 10000.0;
+constexpr int32_t LAST_BOOK_PLY = 9;
 
 // In bughouse an opponent who stalls is usually waiting for pieces: ask the
 // partner to sit too, once.
@@ -41,8 +43,9 @@ void playEngineTurn() {
     if (gamePosition.ply >= MAX_GAME_PLY) return;
     const int32_t ply = gamePosition.ply;
     const uint64_t key = gamePosition.hashKey;
-    // The book lookup (up to ply 9) arrives with the opening book.
-    think(engineMove);
+    // Analysis must show the search, and its moves are never played anyway.
+    const bool fromBook = gamePosition.ply <= LAST_BOOK_PLY && !engine.analyzeMode && bookMove(engineMove, gamePosition);
+    if (!fromBook) think(engineMove);
     if (isMove(engineMove) && engine.gameInProgress && !engine.forceMode && !engine.analyzeMode &&
         stillSearchedPosition(ply, key))
         gamePosition.playMove(engineMove, 1);

@@ -36,7 +36,7 @@ FILE* openDataFile(const char* name, const char* mode) {
 
 void readPersonality(const char* name) {
     if (personalityNesting >= MAX_PERSONALITY_NESTING) return;
-    FILE* file = openDataFile(name, "r");
+    FILE* file = openDataFile(name, "rt");
     if (!file) return;
     ++personalityNesting;
     char line[TEXT_SIZE];

@@ -42,6 +42,10 @@ void partnerCommand(const char* handle) {
     sendText("tellics unseek\n");
 }
 
+void setPartnerWebPage(const char* address) {
+    if (address[0] != '\0') std::snprintf(partnerWebPage, sizeof partnerWebPage, "%s", address);
+}
+
 void ptellCommand(const char* first, const char* second) {
     engine.partnerPresent = 1;
     if (partnerTell(first, second) == -1 && !strstr(first, "Sorry") && !strstr(first, "OK,"))

@@ -8,6 +8,9 @@
 // Named in the greeting; a setting so that a server account can point at its own page.
 extern char partnerWebPage[512];
 
+// The "webpage" command; an empty address keeps the old one, since the greeting needs one.
+void setPartnerWebPage(const char* address);
+
 void partnerCommand(const char* handle);
 void ptellCommand(const char* first, const char* second);
 void holdingCommand(const char* whiteGroup, const char* blackGroup);

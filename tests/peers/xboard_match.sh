@@ -2,13 +2,15 @@
 # Four crazyhouse games against Sjeng under the real xboard (headless, on a private Xvfb),
 # colours alternating, both engines pondering, then a check that all were played out cleanly.
 #
-# usage: xboard_match.sh ENGINE WORKDIR
+# usage: xboard_match.sh ENGINE WORKDIR [BOOK]
 #   WORKDIR is wiped and refilled; its games.pgn, xboard-debug.log and xboard.out are left
-#   behind for a look after a failure.
+#   behind for a look after a failure. BOOK, if given, goes into the engine's directory so
+#   that the opening moves come from it.
 set -u
 
 engine=${1:?usage: xboard_match.sh ENGINE WORKDIR}
-work=${2:?usage: xboard_match.sh ENGINE WORKDIR}
+work=${2:?usage: xboard_match.sh ENGINE WORKDIR [BOOK]}
+book=${3:-}
 
 games=4
 min_plies=10    # a game shorter than this broke off rather than being played out
@@ -40,6 +42,9 @@ engine=$(cd "$(dirname "$engine")" && pwd)/$(basename "$engine")
 rm -rf "$work"
 mkdir -p "$work"/quorvanel "$work"/sjeng "$work"/home "$work"/xboard || fail "cannot create $work"
 work=$(cd "$work" && pwd)
+if [ -n "$book" ]; then
+    cp "$book" "$work/quorvanel/" || fail "cannot copy the book $book"
+fi
 pgn=$work/games.pgn
 log=$work/xboard-debug.log
 out=$work/xboard.out

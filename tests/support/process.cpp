@@ -59,7 +59,9 @@ bool makeEngineDirectory(EngineProcess& engine) {
     engine.directory = name.data();
     std::error_code error;
     std::filesystem::create_directory(engine.directory + "/home", error);
-    return !error;
+    // An empty book keeps the engine searching from the first move and its errors quiet;
+    // a test that wants a book puts one where the engine looks first.
+    return !error && writeWholeFile(engine.directory + "/home/noon.txt", "");
 }
 
 bool startEngine(EngineProcess& engine, const std::vector<std::string>& arguments,

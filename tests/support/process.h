@@ -23,8 +23,8 @@ struct EngineProcess {
     ~EngineProcess();
 };
 
-// Creates the temporary directory (with an empty "home" subdirectory used as
-// HOME) without starting anything, so that files can be placed first.
+// Creates the temporary directory (with a "home" subdirectory used as HOME, holding
+// an empty book) without starting anything, so that files can be placed first.
 bool makeEngineDirectory(EngineProcess& engine);
 
 // Starts the program in engine.directory (made here if still empty), its standard
