@@ -66,7 +66,9 @@ int32_t bookMove(Move& move, Position& gamePosition) {
             break;
         }
     }
-    move = textToMove(gamePosition, word.c_str());
+    // Book moves are written as moves are keyed, in at most 5 characters; the reader
+    // would take a longer word such as h7g8Qx for its first five.
+    if (word.size() < MOVE_WORD_LENGTH) move = textToMove(gamePosition, word.c_str());
     // A word that is no legal move here would be refused by the game and asked for again.
     if (isMove(move) && isLegalMove(gamePosition, move)) return 1;
     move |= NO_MOVE;

@@ -8,38 +8,16 @@
 #include "driver/engine_state.h"
 #include "position/position.h"
 #include "search/ttable.h"
+#include "support/command_fixture.h"
 #include "support/engine_fixture.h"
-#include "support/stdout_capture.h"
 
 namespace {
 
-// Every test starts a crazyhouse game on the game position and gives everything back after.
-struct CommandTest : testing::Test {
-    EngineState savedEngine = engine;
-    std::unique_ptr<Position> savedGame = std::make_unique<Position>(gamePosition);
-
+// Every test starts a crazyhouse game on the game position.
+struct CommandTest : InProcessEngineTest {
     void SetUp() override {
-        initEngineForTests();
-        engine.xboardMode = 0;
-        engine.analyzeMode = 0;
-        engine.learningOn = 0;
-        engine.personalityCount = 0;
+        InProcessEngineTest::SetUp();
         run("variant crazyhouse");
-    }
-    void TearDown() override {
-        engine = savedEngine;
-        gamePosition = *savedGame;
-    }
-    static std::string run(const std::string& lines) {
-        EXPECT_TRUE(beginStdoutCapture());
-        size_t start = 0;
-        while (start < lines.size()) {
-            size_t end = lines.find('\n', start);
-            if (end == std::string::npos) end = lines.size();
-            executeCommand(lines.substr(start, end - start).c_str());
-            start = end + 1;
-        }
-        return endStdoutCapture();
     }
 };
 

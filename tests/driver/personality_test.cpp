@@ -94,4 +94,34 @@ TEST(Personality, EveryLineAndPieceIsACommand) {
     EXPECT_EQ(startUpReplies(engine, {}), expected);
 }
 
+// A personality that registers itself and starts a game reads itself again and again;
+// the nesting stops at eight files deep and the engine goes on answering.
+TEST(Personality, ASelfReadingPersonalityStopsAtTheNestingLimit) {
+    EngineProcess engine;
+    ASSERT_TRUE(makeEngineDirectory(engine));
+    ASSERT_TRUE(writeWholeFile(engine.directory + "/" + INI, "personality loop.ini\n"));
+    ASSERT_TRUE(writeWholeFile(engine.directory + "/loop.ini", "personality loop.ini\nvariant crazyhouse\n"));
+    ASSERT_TRUE(startEngine(engine));
+    ASSERT_TRUE(sendToEngine(engine, "variant crazyhouse\nprobe\n"));
+    int registered = 0, chosen = 0;
+    std::string line;
+    while (readEngineLine(engine, 10000, line) && line != ILLEGAL + "probe") {
+        registered += line == "found personality";
+        chosen += line == " Personality: loop.ini ";
+    }
+    ASSERT_EQ(line, ILLEGAL + "probe");
+    EXPECT_EQ(registered, 1 + 8);  // the start-up file's, then one per nested read
+    EXPECT_EQ(chosen, 8 + 1);      // the game the innermost read starts reads nothing more
+    // The next game fills the registry; the rest is refused and nothing breaks.
+    ASSERT_TRUE(sendToEngine(engine, "variant crazyhouse\nprobe\n"));
+    int refused = 0;
+    while (readEngineLine(engine, 10000, line) && line != ILLEGAL + "probe")
+        refused += line == "Too many personalities, loop.ini not registered";
+    ASSERT_EQ(line, ILLEGAL + "probe");
+    EXPECT_EQ(refused, 7);
+    ASSERT_TRUE(sendToEngine(engine, "quit\n"));
+    EXPECT_TRUE(waitForEngineExit(engine, 10000));
+    EXPECT_EQ(engineErrors(engine), "");
+}
+
 }  // namespace

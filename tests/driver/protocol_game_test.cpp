@@ -336,6 +336,7 @@ TEST(ProtocolGame, TableSizeCommandsReportTheirTables) {
         {"memory 64", {TABLES_32, ""}},
         {"memory 22", {TABLES_16, ""}},
         {"memory 21", {"requested hash size too small, using default", TABLES_16, ""}},
+        {"memory 20", {"requested hash size too small, using default", TABLES_16, ""}},
         {"memory 2000000000", {NO_MEMORY, TABLES_16, ""}},
         {"variant crazyhouse", {" "}},
         {"e2e4", {ENGINE_MOVE}},
@@ -473,6 +474,14 @@ TEST(ProtocolPartner, PartnerMessagesAreAnswered) {
         {"ptell hi", {"tellics ptell hi!"}},
         {"ptell HELLO", {"tellics ptell hi!"}},
         {"ptell flag", {"tellics flag"}},
+        {"ptell ABORT", {"tellics abort"}},
+        {"ptell help INTRO", {GREETING[0]}},
+        {"ptell FROZEN", {}},
+        {"ptell Sitting", {}},
+        {"ptell cancel", {}},
+        {"ptell GO", {}},
+        {"ptell e7e5", {}},
+        {"ptell hiya", {"tellics ptell hi!"}},
         // During a crazyhouse game only help is understood, and the rest is ignored.
         {"variant crazyhouse", {" "}},
         {"ptell sit", {}},
@@ -505,6 +514,10 @@ TEST(ProtocolPartner, HoldingReportsSetTheHandsInBughouseOnly) {
         {"bughouse", "holding [q] []", {}},  // the group, not the letter case, names the side
         {"bughouse", "holding [] [Q]", {"Illegal move: Q@e4"}},
         {"bughouse", "holding [QK] []", {"Illegal move: Q@e4"}},
+        {"bughouse", "holding [PPq] [n]", {}},
+        {"bughouse", "holding [PK] []", {"Illegal move: Q@e4"}},
+        {"bughouse", "holding [Q] [", {"Illegal move: Q@e4"}},
+        {"bughouse", "holding [Q [n]", {"Illegal move: Q@e4"}},
         {"bughouse", "holding [Q] []\nholding [] []", {"Illegal move: Q@e4"}},
         {"crazyhouse", "holding [Q] []", {"Illegal move: Q@e4"}},
     };

@@ -56,6 +56,7 @@ TEST(Holdings, BothGroupsReplaceBothHands) {
         {"[][]", {{0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}},
         // Letter case does not choose the side; the group does.
         {"[PNb] []", {{1, 0, 1, 1, 0}, {0, 0, 0, 0, 0}}},
+        {"[PPq] [n]", {{2, 0, 0, 0, 1}, {0, 0, 1, 0, 0}}},
         {"[] [PNb]", {{0, 0, 0, 0, 0}, {1, 0, 1, 1, 0}}},
         {"[ppPPqQ] [rrRnNbBq]", {{4, 0, 0, 0, 2}, {0, 3, 2, 2, 1}}},
         // Text around and after the groups is passed over.
@@ -88,6 +89,7 @@ TEST(Holdings, MalformedReportChangesNothing) {
         "[Q R] [NB]",
         "[QRP] [N B]",
         "[K] []",
+        "[PK] []",
         "[] [k]",
         "[QRPx] []",
         "[] [1]",
