@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include "book/book.h"
 #include "movegen/legality.h"
 #include "position/notation.h"
+#include "support/data_directory.h"
 #include "support/engine_fixture.h"
 #include "support/stdout_capture.h"
 
@@ -22,28 +21,15 @@ namespace {
 // A book file in a fresh DB_DIRECTORY, read the way the first lookup reads it.
 class BookTest : public testing::Test {
 protected:
-    void SetUp() override {
-        initEngineForTests();
-        const char* old = getenv("DB_DIRECTORY");
-        hadDbDirectory = old != nullptr;
-        if (old) oldDbDirectory = old;
-        directory = std::filesystem::temp_directory_path() /
-                    ("qv-book-" + std::to_string(getpid()) + "-" +
-                     testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory);
-        setenv("DB_DIRECTORY", directory.c_str(), 1);
-    }
+    void SetUp() override { initEngineForTests(); }
     void TearDown() override {
-        if (hadDbDirectory) setenv("DB_DIRECTORY", oldDbDirectory.c_str(), 1);
-        else unsetenv("DB_DIRECTORY");
-        std::filesystem::remove_all(directory);
         bookLines.clear();
         bookLoaded = 0;
     }
 
     // Writes the book and lets the next lookup read it.
     void useBook(const std::string& text) {
-        std::ofstream(directory / "noon.txt", std::ios::binary) << text;
+        data.write("noon.txt", text);
         bookLines.clear();
         bookLoaded = 0;
     }
@@ -65,9 +51,8 @@ protected:
         return text;
     }
 
-    std::filesystem::path directory;
-    bool hadDbDirectory = false;
-    std::string oldDbDirectory;
+    DataDirectory data;
+    const std::filesystem::path& directory = data.path;
 };
 
 std::string movesText(int plies) {

@@ -1,45 +1,25 @@
 // The personality registry and the choice of one registered personality at each new game.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "driver/engine_state.h"
 #include "driver/settings.h"
 #include "support/command_fixture.h"
+#include "support/data_directory.h"
 
 namespace {
 
 // Personality files in a DB_DIRECTORY of their own.
 struct PersonalityTest : InProcessEngineTest {
-    std::filesystem::path directory;
-    std::string oldDbDirectory;
-    bool hadDbDirectory = false;
+    DataDirectory data;
 
-    void SetUp() override {
-        InProcessEngineTest::SetUp();
-        const char* old = getenv("DB_DIRECTORY");
-        hadDbDirectory = old != nullptr;
-        if (old) oldDbDirectory = old;
-        directory = std::filesystem::temp_directory_path() /
-                    ("qv-personality-" + std::to_string(getpid()) + "-" +
-                     testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory);
-        setenv("DB_DIRECTORY", directory.c_str(), 1);
-    }
     void TearDown() override {
-        if (hadDbDirectory) setenv("DB_DIRECTORY", oldDbDirectory.c_str(), 1);
-        else unsetenv("DB_DIRECTORY");
-        std::filesystem::remove_all(directory);
         setDefaultSettings();
         InProcessEngineTest::TearDown();
     }
-    void write(const std::string& name, const std::string& text) { std::ofstream(directory / name) << text; }
+    void write(const std::string& name, const std::string& text) { data.write(name, text); }
     static int32_t setting(const char* keyword) { return *settingField(keyword); }
 };
 
