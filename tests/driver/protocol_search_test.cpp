@@ -4,76 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "support/process.h"
+#include "support/engine_session.h"
 #include "support/search_report.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-constexpr int REPLY_TIMEOUT_MS = 10000;
-const std::string TABLES_16 = "Created 16777216 byte transposition table and 4194304 byte learn table.";
-
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-bool start(EngineProcess& engine, const std::vector<std::string>& arguments = {}) {
-    std::string line;
-    return startEngine(engine, arguments) && readLineStartingWith(engine, TABLES_16, REPLY_TIMEOUT_MS, line) &&
-           readEngineLine(engine, REPLY_TIMEOUT_MS, line) && line.empty();
-}
-
-// Reads until a line satisfies done; every line read is kept in seen.
-bool readUntil(EngineProcess& engine, const std::function<bool(const std::string&)>& done, Lines& seen,
-               int timeoutMs = REPLY_TIMEOUT_MS) {
-    for (std::string line; readEngineLine(engine, timeoutMs, line);) {
-        seen.push_back(line);
-        if (done(line)) return true;
-    }
-    return false;
-}
-
-// Everything the engine says within ms milliseconds.
-Lines quietFor(EngineProcess& engine, int ms) {
-    Lines seen;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (std::string line;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !readEngineLine(engine, int(left.count()), line)) return seen;
-        seen.push_back(line);
-    }
-}
-
-auto lineStarting(const std::string& prefix) {
-    return [prefix](const std::string& line) { return startsWith(line, prefix); };
-}
-
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
 // A move of the side whose pieces start on the given ranks, or a drop.
 bool movesFromRank(const std::string& move, char low, char high) {
     return move.size() >= 4 && (move[1] == '@' || (move[1] >= low && move[1] <= high));
-}
-
-// A bughouse game in which black's king is boxed in on h8, white to move and played by
-// the engine: a knight dropped on f7 would mate, but white has none.
-const std::string BOXED_KING =
-    "variant bughouse\nforce\na2a3\nf7f5\nb2b3\ng8f6\nc2c3\ne7e6\nd2d3\nf8e7\nh2h3\ne8g8\n"
-    "g2g3\ng8h8\na3a4\nf8g8\ngo\n";
-
-void quit(EngineProcess& engine) {
-    ASSERT_TRUE(sendToEngine(engine, "quit\n"));
-    ASSERT_TRUE(waitForEngineExit(engine, REPLY_TIMEOUT_MS));
-    EXPECT_EQ(engineErrors(engine), "");
 }
 
 }  // namespace
@@ -174,13 +116,6 @@ TEST(ProtocolSearch, AnalysisFollowsEveryPositionUntilExit) {
     for (Lines* lines : {&seen, &after, &later})
         for (const std::string& line : *lines) EXPECT_FALSE(startsWith(line, "move ")) << line;
     quit(engine);
-}
-
-// Starts the boxed-king game and waits until the engine tells its partner it sits.
-void startSittingForAKnight(EngineProcess& engine, Lines& seen) {
-    ASSERT_TRUE(start(engine));
-    ASSERT_TRUE(sendToEngine(engine, BOXED_KING));
-    ASSERT_TRUE(readUntil(engine, lineStarting("tellics ptell sitting ("), seen));
 }
 
 TEST(ProtocolSearch, BughouseEngineSitsForAPieceItNeeds) {
