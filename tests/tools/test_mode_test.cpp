@@ -123,11 +123,15 @@ TEST(TestMode, TheTargetChoosesOnePosition) {
         }
         ASSERT_EQ(countOf(run.output, SUGGESTS), 1) << run.output;
         ASSERT_EQ(run.output.compare(0, c.before.size() + 2, c.before + "\n\n"), 0) << run.output;
-        // Without the search the rest is the plain replay; the one search's counts are
-        // added only by a next search, so the totals stay 0.
+        // Without the search the rest is the plain replay; the one search's node counts
+        // are added only by a next search, so they stay 0, but its time is counted.
         const size_t suggestion = run.output.find(SUGGESTS);
         const size_t rest = run.output.find("\n\n", suggestion) + 2;
-        EXPECT_EQ(c.before + run.output.substr(rest), BUGHOUSE_REPLAY + NO_SEARCH_SUMMARY);
+        const int64_t ticks = numberAfter(run.output, "Clock Ticks Used (in Thousands): ");
+        ASSERT_GE(ticks, 0) << run.output;
+        std::string summary = NO_SEARCH_SUMMARY;
+        summary.replace(summary.find("ClockTicks       : 0"), 20, "ClockTicks       : " + std::to_string(ticks));
+        EXPECT_EQ(c.before + run.output.substr(rest), BUGHOUSE_REPLAY + summary);
         const std::string move = run.output.substr(suggestion + SUGGESTS.size(), rest - 2 - suggestion - SUGGESTS.size());
         auto p = positionAfter(c.before);
         EXPECT_TRUE(isLegalMove(*p, textToMove(*p, move.c_str()))) << move;
