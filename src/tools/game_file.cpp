@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/console.h"
+#include "position/notation.h"
+#include "position/position.h"
+
 namespace {
 
 // Appends what fits and keeps the text terminated.
@@ -89,4 +93,19 @@ int32_t readNextMove(FILE* file, char board, char* text) {
         if (text[0] == '\0') return gameOver(text, -1);
         return 0;
     }
+}
+
+void sendMoveNumber() {
+    char text[32];
+    snprintf(text, sizeof text, "%d.", gamePosition.ply / 2 + 1);
+    sendText(text);
+}
+
+Move playFileMove(const char* text) {
+    const Move move = textToMove(gamePosition, text);
+    if (isMove(move) && gamePosition.playMove(move, 0) == 0) return move;
+    sendText("Illegal move in file: ");
+    sendText(text);
+    sendText("\n");
+    return NO_MOVE;
 }

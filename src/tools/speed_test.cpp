@@ -10,7 +10,6 @@
 #include "driver/console.h"
 #include "eval/eval.h"
 #include "movegen/generate.h"
-#include "position/notation.h"
 #include "position/position.h"
 #include "tools/game_file.h"
 
@@ -29,12 +28,6 @@ int32_t (*volatile evaluate)(const Position&) = eval;
 int (*volatile generate)(const Position&, Move*) = generateQuiet;
 volatile int64_t sink;
 
-void sendMoveNumber() {
-    char text[32];
-    snprintf(text, sizeof text, "%d.", gamePosition.ply / 2 + 1);
-    sendText(text);
-}
-
 // Plays board A of the file on the game position and keeps its moves.
 void storeGame(FILE* file) {
     char text[TOKEN_SIZE];
@@ -46,13 +39,8 @@ void storeGame(FILE* file) {
         }
         if (strcmp(text, "OVER") == 0) return;
         if (gamePosition.sideToMove == WHITE) sendMoveNumber();
-        const Move move = textToMove(gamePosition, text);
-        if (!isMove(move) || gamePosition.playMove(move, 0) != 0) {
-            sendText("Illegal move in file: ");
-            sendText(text);
-            sendText("\n");
-            return;
-        }
+        const Move move = playFileMove(text);
+        if (!isMove(move)) return;
         storedMoves[storedCount++] = move;
         sendText(text);
         sendText(" ");

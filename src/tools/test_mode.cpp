@@ -40,12 +40,6 @@ bool isTarget(const Target& target) {
     return target.moveNumber == 0 || (target.moveNumber == (p.ply - 1) / 2 + 1 && p.sideToMove == target.colour);
 }
 
-void sendMoveNumber() {
-    char text[32];
-    snprintf(text, sizeof text, "%d.", gamePosition.ply / 2 + 1);
-    sendText(text);
-}
-
 // Mate ends the game, and so does stalemate: with no legal move the search would wait for
 // input that never comes.
 bool gameHasEnded() {
@@ -76,12 +70,6 @@ void sendSummary() {
     sendText(text);
 }
 
-void sendIllegal(const char* text) {
-    sendText("Illegal move in file: ");
-    sendText(text);
-    sendText("\n");
-}
-
 // Plays the file's moves until the game or the file ends.
 void replay(FILE* file, const Target& target) {
     char text[TOKEN_SIZE];
@@ -92,13 +80,7 @@ void replay(FILE* file, const Target& target) {
             return;
         }
         const bool over = strcmp(text, "OVER") == 0;
-        if (!over) {
-            const Move move = textToMove(gamePosition, text);
-            if (!isMove(move) || gamePosition.playMove(move, 0) != 0) {
-                sendIllegal(text);
-                return;
-            }
-        }
+        if (!over && !isMove(playFileMove(text))) return;
         if (over || gameHasEnded()) {
             sendSummary();
             return;
