@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/console.h"
 #include "driver/personality.h"
 #include "movegen/legality.h"
 #include "position/notation.h"
@@ -35,7 +36,7 @@ void loadBook() {
     bookLines.clear();
     FILE* file = openDataFile("noon.txt", "r");
     if (!file) {
-        fputs("bookfile 'noon.txt' not found\n", stderr);
+        sendNotice("bookfile 'noon.txt' not found\n");
         return;
     }
     char piece[PIECE_SIZE];

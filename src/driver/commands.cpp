@@ -27,7 +27,10 @@ void pingCommand(const CommandWords& words) {
     sendText(text);
 }
 
-void xboardCommand(const CommandWords&) { engine.xboardMode = 1; }
+void xboardCommand(const CommandWords&) {
+    engine.xboardMode = 1;
+    setNoticesToLogOnly(true);
+}
 
 void protoverCommand(const CommandWords&) {
     sendText("feature ping=0 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "

@@ -41,6 +41,7 @@ std::atomic<bool> quitAtEndOfInput{false};
 bool inputThreadStarted = false;
 
 bool logAtLineStart = true;
+bool noticesToLogOnly = false;
 
 const std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();
 
@@ -215,6 +216,19 @@ void sendText(const char* text) {
         fputs(text, logFile);
     }
     if (strchr(text, '\n')) logAtLineStart = true;
+    fflush(logFile);
+}
+
+void setNoticesToLogOnly(bool on) { noticesToLogOnly = on; }
+
+void sendNotice(const char* text) {
+    if (!noticesToLogOnly) {
+        fputs(text, stderr);
+        return;
+    }
+    if (!logFile) return;
+    fprintf(logFile, "%s%s", logAtLineStart ? "! " : "\n! ", text);
+    logAtLineStart = true;
     fflush(logFile);
 }
 

@@ -15,6 +15,11 @@ void waitForInput();
 // Handles input, a millisecond apart, for as long as keepWaiting holds.
 void pollInputWhile(bool (*keepWaiting)());
 void sendText(const char* text);
+// A notice for the user about the program's files: on standard error, or only into the
+// log once xboard is attached, since it reads standard error and takes some wordings
+// ("not found") for a failed start.
+void sendNotice(const char* text);
+void setNoticesToLogOnly(bool on);
 void shutdownInput();
 int64_t nowMs();
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <unistd.h>
+
 #include "driver/commands.h"
 #include "driver/console.h"
 #include "driver/engine_state.h"
@@ -23,6 +25,20 @@ FILE* openIn(const char* directory, const char* name, const char* mode) {
     return fopen(path, mode);
 }
 
+// ../share/quorvanel beside the running program, so an installed copy needs no
+// built-in path; empty when the program's own path cannot be read.
+bool installedDataDirectory(char* directory, size_t size) {
+    char program[TEXT_SIZE];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+    if (length <= 0) return false;
+    program[length] = '\0';
+    char* slash = strrchr(program, '/');
+    if (!slash) return false;
+    *slash = '\0';
+    const int written = snprintf(directory, size, "%s/../share/quorvanel", program);
+    return written > 0 && static_cast<size_t>(written) < size;
+}
+
 }  // namespace
 
 FILE* openDataFile(const char* name, const char* mode) {
@@ -30,7 +46,11 @@ FILE* openDataFile(const char* name, const char* mode) {
         if (FILE* file = openIn(dbDirectory, name, mode)) return file;
     }
     if (FILE* file = openIn(".", name, mode)) return file;
-    if (const char* home = getenv("HOME")) return openIn(home, name, mode);
+    if (const char* home = getenv("HOME")) {
+        if (FILE* file = openIn(home, name, mode)) return file;
+    }
+    char installed[TEXT_SIZE];
+    if (installedDataDirectory(installed, sizeof installed)) return openIn(installed, name, mode);
     return nullptr;
 }
 

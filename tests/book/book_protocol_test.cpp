@@ -112,7 +112,21 @@ TEST(BookProtocol, DbDirectoryBookComesFirstAndAMissingBookIsSaidOnce) {
     std::string line;
     ASSERT_TRUE(readLineStartingWith(bookless, "move ", REPLY_TIMEOUT_MS, line));
     quit(bookless);
-    EXPECT_EQ(engineErrors(bookless), "bookfile 'noon.txt' not found\n");
+    // xboard reads standard error too and takes "not found" for a failed start.
+    EXPECT_EQ(engineErrors(bookless), "");
+    const std::string log = readWholeFile(bookless.directory + "/qv-4kR9.txt");
+    const std::string notice = "bookfile 'noon.txt' not found\n";
+    const size_t at = log.find(notice);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(notice, at + notice.size()), std::string::npos) << "said more than once";
+
+    // Without xboard the user sees it on standard error.
+    EngineProcess console;
+    ASSERT_TRUE(makeEngineDirectory(console));
+    ASSERT_EQ(unlink((console.directory + "/home/noon.txt").c_str()), 0);
+    EXPECT_FALSE(moveAfter(console, "variant crazyhouse\ne2e4\n").move.empty());
+    quit(console);
+    EXPECT_EQ(engineErrors(console), "bookfile 'noon.txt' not found\n");
 }
 
 TEST(BookProtocol, AnalysisSearchesEvenInBook) {

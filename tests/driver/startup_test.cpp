@@ -60,3 +60,28 @@ TEST(StartUp, TablesThatDoNotFitEndTheProgram) {
     EXPECT_EQ(readWholeFile(engine.directory + "/out.txt").find("Created"), std::string::npos);
 }
 #endif
+
+// Help is the one option that is not a command, and it starts nothing.
+TEST(StartUp, HelpPrintsTheUsageAndExits) {
+    std::string firstText;
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        EngineProcess engine;
+        ASSERT_TRUE(startEngine(engine, {option}));
+        std::vector<std::string> lines;
+        ASSERT_TRUE(readAllOutput(engine, 10000, lines));
+        ASSERT_TRUE(waitForEngineExit(engine, 5000));
+        ASSERT_TRUE(WIFEXITED(engine.status));
+        EXPECT_EQ(WEXITSTATUS(engine.status), 0);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].rfind("usage: quorvanel", 0), 0u) << lines[0];
+        std::string text;
+        for (const auto& line : lines) text += line + "\n";
+        for (const char* mode : {" test FILE", " speedtest FILE", " perft DEPTH", " perftsuite FILE", " bench"})
+            EXPECT_NE(text.find(mode), std::string::npos) << mode;
+        EXPECT_EQ(text.find("Illegal move"), std::string::npos);
+        EXPECT_EQ(readWholeFile(engine.directory + "/qv-4kR9.txt"), "") << "help started the engine";
+        if (firstText.empty()) firstText = text;
+        else EXPECT_EQ(text, firstText);
+    }
+}

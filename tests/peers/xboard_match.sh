@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Four crazyhouse games against Sjeng under the real xboard (headless, on a private Xvfb),
+# Crazyhouse games against Sjeng under the real xboard (headless, on a private Xvfb),
 # colours alternating, both engines pondering, then a check that all were played out cleanly.
 #
-# usage: xboard_match.sh ENGINE WORKDIR [BOOK]
+# usage: xboard_match.sh ENGINE WORKDIR [BOOK [GAMES]]
 #   WORKDIR is wiped and refilled; its games.pgn, xboard-debug.log and xboard.out are left
-#   behind for a look after a failure. BOOK, if given, goes into the engine's directory so
-#   that the opening moves come from it.
+#   behind for a look after a failure. BOOK, if given and not empty, goes into the engine's
+#   directory so that the opening moves come from it; without it the engine finds no book
+#   anywhere, as when xboard starts a freshly built program. GAMES defaults to 4.
 set -u
 
 engine=${1:?usage: xboard_match.sh ENGINE WORKDIR}
 work=${2:?usage: xboard_match.sh ENGINE WORKDIR [BOOK]}
 book=${3:-}
-
-games=4
+games=${4:-4}
 min_plies=10    # a game shorter than this broke off rather than being played out
 max_plies=1000
 # Generous so that a sanitizer build still gets through; a clean run takes two to three minutes.
@@ -71,7 +71,7 @@ done
 start=$(date +%s)
 (
     cd "$work/xboard" &&
-    HOME=$work/home DISPLAY=:$display exec timeout -k 10 "$match_limit" "$xboard" -noGUI \
+    HOME=$work/home DISPLAY=:$display exec env -u DB_DIRECTORY timeout -k 10 "$match_limit" "$xboard" -noGUI \
         -variant crazyhouse -matchGames "$games" \
         -fcp "$engine" -fd "$work/quorvanel" \
         -scp "$sjeng" -sd "$work/sjeng" \
