@@ -6,10 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "driver/game.h"
 #include "driver/settings.h"
-#include "eval/piece_square.h"
-#include "movegen/tables.h"
+#include "eval/eval_settings.h"
+#include "position/piece_square.h"
+#include "position/tables.h"
 #include "search/ttable.h"
+#include "search/table_memory.h"
 
 namespace {
 
@@ -59,13 +62,13 @@ void initBenchEngine() {
     if (done) return;
     setDefaultSettings();
     initTables();
-    buildPieceSquareTables();
+    buildPieceSquareTables(evalWeights.defactor);
     done = true;
 }
 
 std::vector<Move> benchGameMoves(Position& p) {
     initBenchEngine();
-    p.resetToStart();
+    startNewGame(p);
     p.useCrazyhouseRules();
     return readGame(p);
 }

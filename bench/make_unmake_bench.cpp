@@ -1,8 +1,8 @@
 // Make+unmake pairs over a fixed crazyhouse game full of captures and drops.
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_game.h"
 

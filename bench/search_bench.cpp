@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_game.h"
-#include "driver/engine_state.h"
 #include "search/alphabeta.h"
 #include "search/history.h"
 #include "search/scores.h"
+#include "search/search_control.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
@@ -17,10 +17,9 @@ namespace {
 void BM_AlphaBeta(benchmark::State& state) {
     const std::span<Position> positions = benchMiddlegames();
     ensureBenchTables();
-    engine.crazyhouseMode = 1;
     // No time limit: the input poll inside the search must never stop it.
-    engine.timeAllotment = UNLIMITED_MS;
-    engine.stopSearch = 0;
+    searchControl.timeAllotment = UNLIMITED_MS;
+    searchControl.stopSearch = 0;
     currentIteration = 31;
     int64_t nodes = 0;
     for (auto _ : state) {

@@ -1,9 +1,9 @@
 // Transposition-table probes and stores over keys spread across a default-sized table,
 // where nearly every access misses the caches as in a real search.
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bench_game.h"
 #include "search/ttable.h"

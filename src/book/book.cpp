@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/console.h"
-#include "driver/personality.h"
+#include "io/data_files.h"
+#include "io/output.h"
 #include "movegen/legality.h"
-#include "position/notation.h"
+#include "notation/notation.h"
 
 std::vector<std::string> bookLines;
 int32_t bookLoaded = 0;

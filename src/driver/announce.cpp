@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "driver/console.h"
-#include "position/notation.h"
+#include "io/output.h"
+#include "notation/notation.h"
 
 void giveMove(Move move) {
     char moveText[MOVE_TEXT_SIZE];

@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "driver/commands.h"
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "io/output.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/console.h"
+#include "io/output.h"
+
 
 void splitCommandWords(const char* line, CommandWords& words) {
     words.line = line;

@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-#include "driver/engine_state.h"
+#include "io/output.h"
+
 
 constexpr int MAX_COMMAND_WORDS = 5;
 

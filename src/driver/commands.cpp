@@ -5,16 +5,19 @@
 #include <cstring>
 
 #include "driver/command_words.h"
-#include "driver/console.h"
-#include "driver/engine_state.h"
 #include "driver/game_commands.h"
 #include "driver/memory_commands.h"
+#include "driver/partner.h"
 #include "driver/personality.h"
+#include "driver/session.h"
 #include "driver/settings.h"
-#include "partner/partner.h"
+#include "driver/status_line.h"
+#include "io/input.h"
+#include "io/output.h"
 #include "position/position.h"
+#include "search/game_modes.h"
 #include "search/learn.h"
-#include "search/status.h"
+#include "search/search_control.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ void pingCommand(const CommandWords& words) {
 }
 
 void xboardCommand(const CommandWords&) {
-    engine.xboardMode = 1;
+    gameModes.xboardMode = 1;
     setNoticesToLogOnly(true);
 }
 
@@ -37,8 +40,8 @@ void protoverCommand(const CommandWords&) {
              "variants=\"crazyhouse,bughouse\" done=1\n");
 }
 
-void hardCommand(const CommandWords&) { engine.ponderAllowed = 1; }
-void easyCommand(const CommandWords&) { engine.ponderAllowed = 0; }
+void hardCommand(const CommandWords&) { session.ponderAllowed = 1; }
+void easyCommand(const CommandWords&) { session.ponderAllowed = 0; }
 void partnerRow(const CommandWords& words) { partnerCommand(words.word[1]); }
 void webPageRow(const CommandWords& words) { setPartnerWebPage(words.word[1]); }
 
@@ -57,7 +60,7 @@ void tellicsCommand(const CommandWords& words) {
 }
 
 void ratingCommand(const CommandWords& words) {
-    engine.ratingDifference = saturateToInt32(int64_t(readNumber(words.word[1])) - readNumber(words.word[2]));
+    gameModes.ratingDifference = saturateToInt32(int64_t(readNumber(words.word[1])) - readNumber(words.word[2]));
 }
 
 // No range check and no reply; a missing number reads as 0.
@@ -80,7 +83,7 @@ void blackCommand(const CommandWords&) {
 }
 
 [[noreturn]] void quitCommand(const CommandWords&) {
-    if (engine.learningOn) saveLearnFile();
+    if (gameModes.learningOn) saveLearnFile();
     shutdownInput();
     std::exit(0);
 }
@@ -88,7 +91,7 @@ void blackCommand(const CommandWords&) {
 void holdingRow(const CommandWords& words) { holdingCommand(words.word[1], words.word[2]); }
 
 void statusCommand(const CommandWords&) {
-    if (engine.analyzeMode && engine.gameInProgress) printStatus();
+    if (gameModes.analyzeMode && gameModes.gameInProgress) printStatus();
 }
 
 void ptellRow(const CommandWords& words) { ptellCommand(words.word[1], words.word[2]); }

@@ -5,14 +5,17 @@
 #include <cstring>
 
 #include "driver/announce.h"
-#include "driver/build_tag.h"
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "driver/game.h"
 #include "driver/personality.h"
+#include "driver/session.h"
+#include "io/build_tag.h"
+#include "io/output.h"
 #include "movegen/legality.h"
-#include "position/notation.h"
+#include "notation/notation.h"
 #include "position/position.h"
+#include "search/game_modes.h"
 #include "search/learn.h"
+#include "search/search_control.h"
 #include "search/search_state.h"
 #include "search/ttable.h"
 
@@ -23,7 +26,7 @@ constexpr int32_t RATING_DIFFERENCE_LIMIT = 500;
 
 // The lesson of a decided crazyhouse game: more for beating a stronger opponent.
 void teachResult(const char* result) {
-    int32_t& difference = engine.ratingDifference;
+    int32_t& difference = gameModes.ratingDifference;
     difference = std::clamp(difference, -RATING_DIFFERENCE_LIMIT, RATING_DIFFERENCE_LIMIT);
     Colour winner;
     if (strcmp(result, "1-0") == 0) winner = WHITE;
@@ -47,7 +50,7 @@ void takeSideToMoveAfresh() {
 
 void newGameCommand(const CommandWords& words) {
     char text[TEXT_SIZE + 32];
-    if (engine.xboardMode && !engine.analyzeMode) {
+    if (gameModes.xboardMode && !gameModes.analyzeMode) {
         std::snprintf(text, sizeof text, "tellics kibitz Hello from Quorvanel %s", BUILD_TAG);
         sendText(text);
     }
@@ -57,35 +60,30 @@ void newGameCommand(const CommandWords& words) {
     }
     sendText(" \n");
     stopSearchUnlessSitting();
-    gamePosition.resetToStart();
+    startNewGame(gamePosition);
     ttClear();
     endThinking();
-    engine.gameInProgress = 1;
-    engine.gameEndAnnounced = 0;
-    if (strcmp(words.word[1], "bughouse") == 0) {
-        engine.crazyhouseMode = 0;
-        gamePosition.useBughouseRules();
-    } else {
-        engine.crazyhouseMode = 1;
-        gamePosition.useCrazyhouseRules();
-    }
-    if (engine.analyzeMode) followSideToMove();
+    gameModes.gameInProgress = 1;
+    session.gameEndAnnounced = 0;
+    if (strcmp(words.word[1], "bughouse") == 0) gamePosition.useBughouseRules();
+    else gamePosition.useCrazyhouseRules();
+    if (gameModes.analyzeMode) followSideToMove();
 }
 
 void resultCommand(const CommandWords& words) {
-    if (engine.crazyhouseMode == 1 && engine.learningOn) teachResult(words.word[1]);
+    if (gamePosition.rules == Rules::CRAZYHOUSE && gameModes.learningOn) teachResult(words.word[1]);
     endThinking();
-    engine.gameInProgress = 0;
+    gameModes.gameInProgress = 0;
 }
 
 // The opponent has resigned.
 void resignCommand(const CommandWords&) {
     announceResult(gamePosition.engineColour == WHITE ? BLACK_RESIGNS : WHITE_RESIGNS);
-    engine.gameInProgress = 0;
+    gameModes.gameInProgress = 0;
 }
 
 void moveCommand(const CommandWords& words) {
-    if (!engine.gameInProgress) {
+    if (!gameModes.gameInProgress) {
         sendQuotingLine("Illegal move: ", words.line);
         return;
     }
@@ -95,25 +93,25 @@ void moveCommand(const CommandWords& words) {
         sendQuotingLine("Illegal move: ", words.line);
         return;
     }
-    if (gamePosition.sideToMove == gamePosition.engineColour && !engine.forceMode && !engine.analyzeMode) {
+    if (gamePosition.sideToMove == gamePosition.engineColour && !gameModes.forceMode && !gameModes.analyzeMode) {
         sendText("It is not your move\n");
         return;
     }
-    if (gamePosition.playMove(move, 0) != 0) {
+    if (playGameMove(gamePosition, move, 0) != 0) {
         sendQuotingLine("Tried to play illegal move: ", words.line);
         return;
     }
     stopSearchUnlessSitting();
-    if (engine.analyzeMode) {
+    if (gameModes.analyzeMode) {
         searches = 0;
         takeSideToMoveAfresh();
     }
 }
 
 void undoCommand(const CommandWords&) {
-    if (gamePosition.undoMove() != 0) sendText("Cannot undo move\n");
+    if (undoGameMove(gamePosition) != 0) sendText("Cannot undo move\n");
     stopSearchUnlessSitting();
-    if (engine.analyzeMode) followSideToMove();
+    if (gameModes.analyzeMode) followSideToMove();
 }
 
 void removeCommand(const CommandWords&) {
@@ -121,35 +119,35 @@ void removeCommand(const CommandWords&) {
         sendText("Cannot remove last move\n");
         return;
     }
-    gamePosition.undoMove();
-    gamePosition.undoMove();
+    undoGameMove(gamePosition);
+    undoGameMove(gamePosition);
     stopSearchUnlessSitting();
 }
 
 void forceCommand(const CommandWords&) {
-    engine.forceMode = 1;
-    if (engine.gameInProgress) {
-        if (engine.analyzeMode) stopSearchUnlessSitting();
+    gameModes.forceMode = 1;
+    if (gameModes.gameInProgress) {
+        if (gameModes.analyzeMode) stopSearchUnlessSitting();
         else restartSearch();
     }
-    engine.analyzeMode = 0;
+    gameModes.analyzeMode = 0;
 }
 
 void goCommand(const CommandWords&) {
-    if (!engine.gameInProgress) return;
-    engine.forceMode = 0;
-    engine.analyzeMode = 0;
+    if (!gameModes.gameInProgress) return;
+    gameModes.forceMode = 0;
+    gameModes.analyzeMode = 0;
     takeSideToMoveAfresh();
 }
 
 void analyzeCommand(const CommandWords&) {
-    engine.analyzeMode = 1;
-    engine.forceMode = 0;
+    gameModes.analyzeMode = 1;
+    gameModes.forceMode = 0;
     takeSideToMoveAfresh();
 }
 
 void exitCommand(const CommandWords&) {
-    engine.analyzeMode = 0;
-    engine.forceMode = 1;
+    gameModes.analyzeMode = 0;
+    gameModes.forceMode = 1;
     endThinking();
 }

@@ -4,10 +4,16 @@
 #include <thread>
 
 #include "book/book.h"
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "driver/game.h"
+#include "driver/session.h"
+#include "eval/eval_settings.h"
+#include "io/input.h"
+#include "io/output.h"
 #include "position/position.h"
+#include "search/game_modes.h"
 #include "search/ponder.h"
+#include "search/search_control.h"
+#include "search/sitting_state.h"
 #include "search/think.h"
 #include "search/time_control.h"
 
@@ -22,18 +28,18 @@ constexpr int32_t LAST_BOOK_PLY = 9;
 // In bughouse an opponent who stalls is usually waiting for pieces: ask the
 // partner to sit too, once.
 void waitForBughouseOpponent() {
-    engine.timeAllotment = PARTNER_WAIT_MS;
-    if (gamePosition.turnTimeUsedUp() && !engine.askedPartnerToSit && !engine.partnerSitting) {
-        engine.askedPartnerToSit = 1;
+    searchControl.timeAllotment = PARTNER_WAIT_MS;
+    if (turnTimeUsedUp(gamePosition) && !sittingState.askedPartnerToSit && !partnerOutlook.partnerSitting) {
+        sittingState.askedPartnerToSit = 1;
         sendText("tellics ptell sit (my opponent is waiting for something)\n");
     }
-    engine.timeAllotment = UNLIMITED_MS;
+    searchControl.timeAllotment = UNLIMITED_MS;
 }
 
 // Whether the game is still at the position the search was given. Bughouse hands may
 // change meanwhile without making the move wrong; playMove checks it is still legal.
 bool stillSearchedPosition(int32_t ply, uint64_t key) {
-    return gamePosition.ply == ply && (gamePosition.hashKey == key || engine.crazyhouseMode == 0);
+    return gamePosition.ply == ply && (gamePosition.hashKey == key || gamePosition.rules == Rules::BUGHOUSE);
 }
 
 // The book and then the think driver choose; commands that arrived meanwhile may
@@ -44,36 +50,36 @@ void playEngineTurn() {
     const int32_t ply = gamePosition.ply;
     const uint64_t key = gamePosition.hashKey;
     // Analysis must show the search, and its moves are never played anyway.
-    const bool fromBook = gamePosition.ply <= LAST_BOOK_PLY && !engine.analyzeMode && bookMove(engineMove, gamePosition);
+    const bool fromBook = gamePosition.ply <= LAST_BOOK_PLY && !gameModes.analyzeMode && bookMove(engineMove, gamePosition);
     if (!fromBook) think(engineMove);
-    if (isMove(engineMove) && engine.gameInProgress && !engine.forceMode && !engine.analyzeMode &&
+    if (isMove(engineMove) && gameModes.gameInProgress && !gameModes.forceMode && !gameModes.analyzeMode &&
         stillSearchedPosition(ply, key))
-        gamePosition.playMove(engineMove, 1);
+        playGameMove(gamePosition, engineMove, 1);
 }
 
 }  // namespace
 
 void mainLoopPass() {
-    if (engine.xboardMode && !engine.gameInProgress) {
-        if (!engine.partnerPresent && !engine.analyzeMode) announceGameEnd();
+    if (gameModes.xboardMode && !gameModes.gameInProgress) {
+        if (!session.partnerPresent && !gameModes.analyzeMode) announceGameEnd();
         return;
     }
-    if (!engine.gameInProgress) return;
-    if (engine.forceMode) return;
+    if (!gameModes.gameInProgress) return;
+    if (gameModes.forceMode) return;
     if (gamePosition.sideToMove == gamePosition.engineColour) {
         playEngineTurn();
         return;
     }
-    if (engine.crazyhouseMode == 0) {
+    if (gamePosition.rules == Rules::BUGHOUSE) {
         waitForBughouseOpponent();
         return;
     }
-    if (gamePosition.ply != 1 && engine.ponderAllowed && !engine.analyzeMode) ponder();
+    if (gamePosition.ply != 1 && session.ponderAllowed && !gameModes.analyzeMode) ponder();
 }
 
 void announceGameEnd() {
-    if (engine.gameEndAnnounced) return;
-    engine.gameEndAnnounced = 1;
+    if (session.gameEndAnnounced) return;
+    session.gameEndAnnounced = 1;
     sendText("tellics gameend1\n");
     sendText("tellics gameend2\n");
     sendText("tellics gameend3\n");

@@ -1,9 +1,10 @@
 #include "driver/memory_commands.h"
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "io/output.h"
+#include "search/game_modes.h"
 #include "search/learn.h"
 #include "search/ttable.h"
+#include "search/table_memory.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void memoryCommand(const CommandWords& words) {
 }
 
 void learnCommand(const CommandWords&) {
-    engine.learningOn = 1;
+    gameModes.learningOn = 1;
     loadLearnFile();
     sendText("Learning is on.\n");
 }

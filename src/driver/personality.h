@@ -6,10 +6,6 @@
 // Executes every line of the named file as a command; a missing file is skipped quietly.
 void readPersonality(const char* name);
 
-// Looks in $DB_DIRECTORY, the current directory, $HOME, then ../share/quorvanel beside
-// the program.
-FILE* openDataFile(const char* name, const char* mode);
-
 // The "personality" command: adds a file to those a new game chooses from.
 void registerPersonality(const char* name);
 

@@ -2,25 +2,28 @@
 
 #include <cstring>
 
-#include "driver/engine_state.h"
+#include "eval/eval_settings.h"
+#include "position/piece_values.h"
+#include "search/search_params.h"
+
 
 void setDefaultSettings() {
-    engine.pieceValue[EMPTY] = 0;
-    engine.pieceValue[PAWN] = 100;
-    engine.pieceValue[ROOK] = 200;
-    engine.pieceValue[KNIGHT] = 192;
-    engine.pieceValue[BISHOP] = 195;
-    engine.pieceValue[QUEEN] = 390;
-    engine.pieceValue[KING] = 0;
-    engine.checkext = 3;
-    engine.capext = 2;
-    engine.forceext = 2;
-    engine.nullreduct = 2;
-    engine.nullMoveMinDepth = 3;
-    engine.nkfactor = 5;
-    engine.bcfactor = 5;
-    engine.defactor = 3;
-    engine.searchDepthLimit = 0;
+    pieceValues.pieceValue[EMPTY] = 0;
+    pieceValues.pieceValue[PAWN] = 100;
+    pieceValues.pieceValue[ROOK] = 200;
+    pieceValues.pieceValue[KNIGHT] = 192;
+    pieceValues.pieceValue[BISHOP] = 195;
+    pieceValues.pieceValue[QUEEN] = 390;
+    pieceValues.pieceValue[KING] = 0;
+    searchParams.checkext = 3;
+    searchParams.capext = 2;
+    searchParams.forceext = 2;
+    searchParams.nullreduct = 2;
+    searchParams.nullMoveMinDepth = 3;
+    evalWeights.nkfactor = 5;
+    evalWeights.bcfactor = 5;
+    evalWeights.defactor = 3;
+    searchParams.searchDepthLimit = 0;
 }
 
 int32_t* settingField(const char* keyword) {
@@ -29,18 +32,18 @@ int32_t* settingField(const char* keyword) {
         int32_t* field;
     };
     const Named settings[] = {
-        {"sd", &engine.searchDepthLimit},
-        {"nullreduct", &engine.nullreduct},
-        {"capext", &engine.capext},
-        {"checkext", &engine.checkext},
-        {"forceext", &engine.forceext},
-        {"qvalue", &engine.pieceValue[QUEEN]},
-        {"rvalue", &engine.pieceValue[ROOK]},
-        {"bvalue", &engine.pieceValue[BISHOP]},
-        {"nvalue", &engine.pieceValue[KNIGHT]},
-        {"bcfactor", &engine.bcfactor},
-        {"nkfactor", &engine.nkfactor},
-        {"defactor", &engine.defactor},
+        {"sd", &searchParams.searchDepthLimit},
+        {"nullreduct", &searchParams.nullreduct},
+        {"capext", &searchParams.capext},
+        {"checkext", &searchParams.checkext},
+        {"forceext", &searchParams.forceext},
+        {"qvalue", &pieceValues.pieceValue[QUEEN]},
+        {"rvalue", &pieceValues.pieceValue[ROOK]},
+        {"bvalue", &pieceValues.pieceValue[BISHOP]},
+        {"nvalue", &pieceValues.pieceValue[KNIGHT]},
+        {"bcfactor", &evalWeights.bcfactor},
+        {"nkfactor", &evalWeights.nkfactor},
+        {"defactor", &evalWeights.defactor},
     };
     for (const Named& s : settings)
         if (std::strcmp(s.keyword, keyword) == 0) return s.field;

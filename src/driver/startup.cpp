@@ -5,15 +5,25 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "driver/build_tag.h"
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "driver/commands.h"
+#include "driver/game.h"
 #include "driver/personality.h"
+#include "driver/search_output.h"
+#include "driver/session.h"
 #include "driver/settings.h"
-#include "eval/piece_square.h"
-#include "movegen/tables.h"
+#include "driver/status_line.h"
+#include "eval/eval_settings.h"
+#include "io/build_tag.h"
+#include "io/input.h"
+#include "io/output.h"
+#include "position/piece_square.h"
 #include "position/position.h"
+#include "position/tables.h"
+#include "search/game_modes.h"
+#include "search/search_control.h"
+#include "search/time_control.h"
 #include "search/ttable.h"
+#include "search/table_memory.h"
 
 namespace {
 
@@ -40,11 +50,23 @@ void sendBanner() {
     sendText("\n");
 }
 
+// At every poll, also from inside the search: the clock, and the console's status line.
+void beforePoll() {
+    if (turnTimeUsedUp(gamePosition)) stopSearchUnlessSitting();
+    if (gameModes.analyzeMode && gameModes.gameInProgress && !gameModes.xboardMode) printStatus();
+}
+
 }  // namespace
+
+void installFrontEnd() {
+    installInputHooks(InputHooks{executeCommand, beforePoll});
+    installSearchReport();
+}
 
 void startUp() {
     // A vanished interface must surface as a failed write, not kill us silently.
     signal(SIGPIPE, SIG_IGN);
+    installFrontEnd();
 
     char name[64];
     snprintf(name, sizeof name, "qv-%s.txt", BUILD_TAG);
@@ -54,13 +76,12 @@ void startUp() {
     srand(static_cast<unsigned>(time(nullptr) + 2));
     setDefaultSettings();
     initTables();
-    buildPieceSquareTables();  // reads the settings
-    engine.gameInProgress = 0;
-    engine.partnerPresent = 0;
-    engine.ponderAllowed = 1;
-    gamePosition.resetToStart();
+    buildPieceSquareTables(evalWeights.defactor);
+    gameModes.gameInProgress = 0;
+    session.partnerPresent = 0;
+    session.ponderAllowed = 1;
+    startNewGame(gamePosition);
     gamePosition.useCrazyhouseRules();
-    engine.crazyhouseMode = 1;
     if (allocateTables(MIN_TABLE_BYTES) != 0) {
         fputs("Not enough memory!\n", stderr);
         exit(1);

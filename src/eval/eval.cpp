@@ -5,22 +5,25 @@
 
 #include <algorithm>
 
-#include "driver/engine_state.h"
-#include "eval/piece_square.h"
-#include "movegen/tables.h"
+#include "eval/eval_settings.h"
+#include "position/piece_square.h"
+#include "position/piece_values.h"
+#include "position/tables.h"
 
 namespace {
 
 constexpr PieceType HAND_PRESENCE_TYPES[] = {ROOK, KNIGHT, PAWN};
 
 // Holding a piece of a kind is only worth something while the partner's board keeps feeding us.
-inline bool handTermsOff() { return engine.crazyhouseMode == 1 || engine.partnerSitting || engine.partnerSaidGo; }
+inline bool handTermsOff(const Position& p) {
+    return p.rules == Rules::CRAZYHOUSE || partnerOutlook.partnerSitting || partnerOutlook.partnerSaidGo;
+}
 
 } // namespace
 
 int32_t handFactor(const Position& p, Colour colour) {
     int32_t value = 0;
-    for (PieceType t = PAWN; t <= KING; ++t) value += p.holdings[colour][t] * engine.pieceValue[t];
+    for (PieceType t = PAWN; t <= KING; ++t) value += p.holdings[colour][t] * pieceValues.pieceValue[t];
     return std::min(2 + value / 80, 12);
 }
 
@@ -42,32 +45,32 @@ int32_t kingDanger(const Position& p, Colour colour) {
             pressure += pressure / 4 + 1;
         if (theirs[s] == 0 && own[s] > 1 && isEmpty) spare += own[s];
     }
-    return engine.nkfactor * std::max(pressure - spare, 0);
+    return evalWeights.nkfactor * std::max(pressure - spare, 0);
 }
 
 // Files c to g are squares 16 to 55.
 int32_t boardControl(const Position& p) {
     int32_t sum = 0;
     for (int s = 16; s <= 55; ++s) sum += p.attackCount[WHITE][s] - p.attackCount[BLACK][s];
-    return engine.bcfactor * sum;
+    return evalWeights.bcfactor * sum;
 }
 
 int32_t handPresenceBonus(const Position& p) {
-    if (handTermsOff()) return 0;
+    if (handTermsOff(p)) return 0;
     int32_t bonus = 0;
     for (PieceType t : HAND_PRESENCE_TYPES) {
-        if (p.holdings[WHITE][t] > 0) bonus += engine.pieceValue[t];
-        if (p.holdings[BLACK][t] > 0) bonus -= engine.pieceValue[t];
+        if (p.holdings[WHITE][t] > 0) bonus += pieceValues.pieceValue[t];
+        if (p.holdings[BLACK][t] > 0) bonus -= pieceValues.pieceValue[t];
     }
     return bonus;
 }
 
 int32_t opponentHandGaps(const Position& p) {
-    if (handTermsOff()) return 0;
+    if (handTermsOff(p)) return 0;
     const Colour opponent = p.opponent();
     int32_t gaps = 0;
     for (PieceType t : HAND_PRESENCE_TYPES)
-        if (p.holdings[opponent][t] == 0) gaps += engine.pieceValue[t];
+        if (p.holdings[opponent][t] == 0) gaps += pieceValues.pieceValue[t];
     return gaps;
 }
 

@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
-#include "movegen/attacks.h"
 #include "movegen/generate.h"
+#include "position/attacks.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "driver/engine_state.h"
-#include "movegen/attacks.h"
+#include "position/attacks.h"
+#include "position/piece_values.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ int staticExchange(const Position& p, Colour side, Move move) {
     const int from = moveFrom(move), to = moveTo(move);
     Bitboard attackers = (attackersOf(p, to) & ~squareMask[from]) | hiddenBehind(p, from, to);
     int32_t gain[GAIN_SLOTS];
-    gain[0] = engine.pieceValue[p.board[to]];
-    int32_t atRisk = engine.pieceValue[p.board[from]];
+    gain[0] = pieceValues.pieceValue[p.board[to]];
+    int32_t atRisk = pieceValues.pieceValue[p.board[from]];
     int32_t sign = -1;
     int n = 1;
     while (attackers && n < GAIN_SLOTS) {
@@ -49,7 +49,7 @@ int staticExchange(const Position& p, Colour side, Move move) {
         gain[n] = gain[n - 1] + sign * atRisk;
         ++n;
         attackers &= ~squareMask[sq];
-        atRisk = engine.pieceValue[p.board[sq]];
+        atRisk = pieceValues.pieceValue[p.board[sq]];
         sign = -sign;
         attackers |= hiddenBehind(p, sq, to);
     }
@@ -66,7 +66,7 @@ Move* orderCaptures(Position& p, Move* list) {
     for (; count < MOVE_LIST_SIZE && isMove(list[count]); ++count) {
         const Move m = list[count];
         // En passant and quiet promotions land on an empty square.
-        rating[count] = p.board[moveTo(m)] != EMPTY ? staticExchange(p, p.sideToMove, m) : engine.pieceValue[KNIGHT];
+        rating[count] = p.board[moveTo(m)] != EMPTY ? staticExchange(p, p.sideToMove, m) : pieceValues.pieceValue[KNIGHT];
     }
     if (count == 0) {
         p.bestCaptureGain[p.ply] = 0;

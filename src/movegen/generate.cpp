@@ -2,9 +2,8 @@
 
 #include "movegen/generate.h"
 
-#include "movegen/attacks.h"
-#include "movegen/check.h"
-#include "search/history.h"
+#include "movegen/history_targets.h"
+#include "position/attacks.h"
 
 namespace {
 

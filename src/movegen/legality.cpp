@@ -2,12 +2,11 @@
 
 #include "movegen/legality.h"
 
-#include "driver/engine_state.h"
-#include "movegen/attacks.h"
 #include "movegen/check.h"
 #include "movegen/exchange.h"
 #include "movegen/generate.h"
 #include "movegen/pseudo_legal.h"
+#include "position/attacks.h"
 
 int generateCandidates(Position& p, Move* list, bool sortCaptures) {
     const int captures = generateCaptures(p, list);
@@ -61,5 +60,5 @@ bool isMate(Position& p) {
     MoveList list;
     if (legalMoves(p, list.moves) > 0) return false;
     if (checkCannotBeBlocked(p)) return true;
-    return engine.crazyhouseMode == 1;
+    return p.rules == Rules::CRAZYHOUSE;
 }

@@ -1,7 +1,7 @@
 #include "movegen/pseudo_legal.h"
 
-#include "movegen/attacks.h"
 #include "movegen/check.h"
+#include "position/attacks.h"
 
 namespace {
 

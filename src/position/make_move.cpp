@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "movegen/tables.h"
 #include "position/position.h"
+#include "position/tables.h"
 
 template <Rules R>
 void Position::makeMoveFor(Move m) {

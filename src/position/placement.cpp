@@ -1,9 +1,9 @@
 // Placement primitives: every change of the board goes through these, so the redundant
 // views (bitboards, rotated sets, sums, key, attack counts) stay in step.
 
-#include "driver/engine_state.h"
-#include "eval/piece_square.h"
-#include "movegen/attacks.h"
+#include "position/attacks.h"
+#include "position/piece_square.h"
+#include "position/piece_values.h"
 #include "position/position.h"
 
 namespace {
@@ -66,7 +66,7 @@ void Position::unblockRays(Colour colour, int square) {
 
 Bitboard Position::putPiece(Colour colour, PieceType type, int square, bool updateKey, bool updateAttacks) {
     board[square] = type;
-    addSign(material, colour, engine.pieceValue[type]);
+    addSign(material, colour, pieceValues.pieceValue[type]);
     addSign(pieceSquareSum, colour, pieceSquare[colour][type][square]);
     Bitboard a = 0;
     if (updateAttacks) {
@@ -82,7 +82,7 @@ Bitboard Position::putPiece(Colour colour, PieceType type, int square, bool upda
 
 Bitboard Position::removePiece(Colour colour, PieceType type, int square, bool updateKey, bool updateAttacks) {
     board[square] = EMPTY;
-    addSign(material, colour, -engine.pieceValue[type]);
+    addSign(material, colour, -pieceValues.pieceValue[type]);
     addSign(pieceSquareSum, colour, -pieceSquare[colour][type][square]);
     clearPieceBits(colour, type, square);
     Bitboard a = 0;
@@ -99,8 +99,8 @@ Bitboard Position::removePiece(Colour colour, PieceType type, int square, bool u
 Bitboard Position::replacePiece(Colour oldColour, PieceType oldType, Colour newColour, PieceType newType, int square,
                                 bool updateKey, bool updateAttacks) {
     board[square] = newType;
-    addSign(material, oldColour, -engine.pieceValue[oldType]);
-    addSign(material, newColour, engine.pieceValue[newType]);
+    addSign(material, oldColour, -pieceValues.pieceValue[oldType]);
+    addSign(material, newColour, pieceValues.pieceValue[newType]);
     addSign(pieceSquareSum, oldColour, -pieceSquare[oldColour][oldType][square]);
     addSign(pieceSquareSum, newColour, pieceSquare[newColour][newType][square]);
     clearPieceBits(oldColour, oldType, square);
@@ -127,13 +127,13 @@ void Position::movePiece(Colour colour, PieceType type, int from, int to, bool u
 
 void Position::addToHoldings(Colour colour, PieceType type, bool updateKey) {
     holdings[colour][type]++;
-    addSign(material, colour, engine.pieceValue[type]);
+    addSign(material, colour, pieceValues.pieceValue[type]);
     if (updateKey) hashHoldingsUp(colour, type);
 }
 
 void Position::takeFromHoldings(Colour colour, PieceType type, bool updateKey) {
     holdings[colour][type]--;
-    addSign(material, colour, -engine.pieceValue[type]);
+    addSign(material, colour, -pieceValues.pieceValue[type]);
     if (updateKey) hashHoldingsDown(colour, type);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "io/clock.h"
+
 
 Position gamePosition;
 Position searchPosition;
@@ -16,4 +16,9 @@ Position::Position() {
 
 void Position::markTurnStart() { turnStartTime = double(nowMs()); }
 
-bool Position::turnTimeUsedUp() const { return double(nowMs()) - turnStartTime >= engine.timeAllotment; }
+int32_t Position::undoMove() {
+    if (ply == 1) return -1;
+    unmakeMove();
+    markTurnStart();
+    return 0;
+}

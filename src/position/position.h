@@ -62,7 +62,6 @@ public:
     int32_t clockOf(Colour colour) const { return clock[colour]; }
     int32_t setClock(Colour colour, int32_t ms) { return clock[colour] = ms; }
     void markTurnStart();
-    bool turnTimeUsedUp() const;
     void setInCheck(int32_t flag) { inCheck[ply] = flag; }
     Bitboard occupied() const { return occupiedBy[WHITE] | occupiedBy[BLACK]; }
 
@@ -108,13 +107,12 @@ public:
     void hashEnPassant(int square);
     void hashCastling(Colour colour, int side);
 
-    // Game set-up.
+    // Set-up: the initial array with empty hands (the board alone; a new game is more).
     void resetToStart();
     void setStartBitboards();
     void setHoldings(Colour colour, PieceType type, int32_t count);
 
-    // The real game: 0 when done, -1 when refused (nothing changed).
-    int32_t playMove(Move m, int32_t isEngineMove);
+    // Takes the last move back and restarts the turn's clock: 0 when done, -1 at the start.
     int32_t undoMove();
 
 private:

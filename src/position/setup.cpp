@@ -1,32 +1,21 @@
-// Setting up a new game on the game position.
+// Setting up the initial array on a position.
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
-#include "movegen/attacks.h"
+#include "io/clock.h"
+#include "position/attacks.h"
 #include "position/hash_keys.h"
+#include "position/piece_values.h"
 #include "position/position.h"
-#include "search/history.h"
-#include "search/ttable.h"
 
 void Position::resetToStart() {
-    resetHistory();
-    engine.sitAnnounced = engine.askedPartnerToSit = engine.partnerSaidGo = 0;
-    engine.partnerSitting = engine.partnerSitMoves = 0;
-    engine.totalSearches = engine.totalQuiesces = engine.totalClockTicks = 0;
-    decisivePly = 0;
-
     ply = 1;
     sideToMove = WHITE;
     pieceSquareSum = 0;
-    ttAge = (ttAge + 1) % 8;
 
     castlingRights[WHITE][QUEEN_SIDE] = castlingRights[WHITE][KING_SIDE] = 1;
     castlingRights[BLACK][QUEEN_SIDE] = castlingRights[BLACK][KING_SIDE] = 1;
     enPassantSquare = NO_SQUARE;
     engineColour = BLACK;
     clock[WHITE] = clock[BLACK] = 60000;
-    engine.forceMode = 0;
-    engine.sitting = 0;
     promoted = 0;
 
     setStartBitboards();
@@ -77,7 +66,7 @@ void Position::setHoldings(Colour colour, PieceType type, int32_t count) {
     const int32_t n = holdings[colour][type];
     for (int k = n; k >= 1; --k) hashKey ^= holdingsKeys[colour][type][k];
     for (int k = 1; k <= count; ++k) hashKey ^= holdingsKeys[colour][type][k];
-    const int32_t change = (count - n) * engine.pieceValue[type];
+    const int32_t change = (count - n) * pieceValues.pieceValue[type];
     material += colour == WHITE ? change : -change;
     holdings[colour][type] = count;
 }

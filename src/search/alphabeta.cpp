@@ -5,9 +5,8 @@
 
 #include <algorithm>
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
 #include "eval/eval.h"
+#include "io/input.h"
 #include "movegen/check.h"
 #include "movegen/exchange.h"
 #include "movegen/generate.h"
@@ -15,6 +14,8 @@
 #include "search/history.h"
 #include "search/quiesce.h"
 #include "search/scores.h"
+#include "search/search_control.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/threats.h"
 #include "search/ttable.h"
@@ -62,7 +63,7 @@ void searchEvasions(Node& n, int32_t depth, Move hashMove) {
     Move* list = plyMoves[n.searchPly].moves;
     int count = generateEvasionCaptures(p, list);
     count += generateEvasionBlocks(p, list + count);
-    if (count == 1) depth += engine.forceext;
+    if (count == 1) depth += searchParams.forceext;
     const Move* found = isMove(hashMove) ? std::find(list, list + count, hashMove) : list + count;
     if (found != list + count && searchChild(n, hashMove, depth)) return;
     for (int i = 0; i < count; ++i)
@@ -119,7 +120,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     pollFromSearch();
     ++searches;
     pvLength[searchPly] = 0;
-    if (engine.stopSearch) return 0;
+    if (searchControl.stopSearch) return 0;
     if (isInCheck(p, p.opponent())) return INFINITE_SCORE;
     // Chains of checks may run deeper than the per-ply storage: settle them statically.
     if (searchPly >= SEARCH_PLIES - 1) return quiesce(alpha, beta, searchPly);
@@ -147,11 +148,11 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     }
 
     int32_t ext = -4;
-    if (isNull == 0 && recaptureExtends(p)) ext = engine.capext - 4;
+    if (isNull == 0 && recaptureExtends(p)) ext = searchParams.capext - 4;
 
     if (isInCheck(p, p.sideToMove)) {
         p.setInCheck(1);
-        if (searchPly < 2 * currentIteration) ext += engine.checkext;
+        if (searchPly < 2 * currentIteration) ext += searchParams.checkext;
         searchEvasions(n, depth + ext, hashMove);
     } else {
         p.setInCheck(0);
@@ -160,10 +161,10 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
             ttStore(p, 3, NO_MOVE, v, alpha0, beta0);
             return v;
         }
-        if (depth > 4 * engine.nullMoveMinDepth) {
-            if (isNull == 0 && engine.nullreduct != 0) {
+        if (depth > 4 * searchParams.nullMoveMinDepth) {
+            if (isNull == 0 && searchParams.nullreduct != 0) {
                 p.makeNullMove();
-                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - 4 * engine.nullreduct - 4, searchPly + 1, 1);
+                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - 4 * searchParams.nullreduct - 4, searchPly + 1, 1);
                 p.unmakeNullMove();
                 if (v >= n.beta) {
                     ttStore(p, std::max(depth, 0), NO_MOVE, v, alpha0, beta0);
@@ -196,7 +197,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     bool stuck = false;
     if (best == -INFINITE_SCORE) {
         // No legal move. In bughouse a check that a drop could block may still be survived.
-        if (engine.crazyhouseMode == 1 || checkCannotBeBlocked(p)) {
+        if (p.rules == Rules::CRAZYHOUSE || checkCannotBeBlocked(p)) {
             best = opponentHandGaps(p) - MATE_SCORE;
         } else {
             best = STUCK_SCORE;
@@ -205,7 +206,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     }
     // Mates lose 10 at every node of the losing side, so the winner prefers the faster one.
     if (!stuck && best <= -MATE_THRESHOLD) best += 10;
-    if (engine.stopSearch) return best;
+    if (searchControl.stopSearch) return best;
     ttStore(p, std::max(depth, 0), n.bestMove, best, alpha0, beta0);
     if (isMove(n.bestMove) && p.board[moveTo(n.bestMove)] == EMPTY)
         recordHistory(n.bestMove, std::max(depth, 0), p.sideToMove);

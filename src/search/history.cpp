@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "movegen/tables.h"
+#include "position/tables.h"
 
 uint64_t historyCount[64][7][2][2];
-Bitboard historyTargets[7][2][2];
 
 // The centre squares d3-d6 and e3-e6 start as every piece's board-move targets.
 void resetHistory() {

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
+#include "movegen/history_targets.h"
 #include "position/types.h"
 
 extern uint64_t historyCount[64][7][2][2];
-extern Bitboard historyTargets[7][2][2];
 
 void resetHistory();
 // Credits a best quiet move or drop of `side` found at `depth` (quarter plies, >= 0).

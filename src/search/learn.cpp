@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/build_tag.h"
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "io/build_tag.h"
+#include "io/output.h"
+#include "search/game_modes.h"
 #include "search/ttable.h"
 
 // The file holds raw entry images, which are little-endian by definition.
@@ -37,7 +37,7 @@ bool writeLearnRecords(FILE* file) {
 }  // namespace
 
 int32_t learnProbe(const Position& p) {
-    if (!engine.learningOn || engine.crazyhouseMode != 1 || !learnTable[p.sideToMove]) return 0;
+    if (!gameModes.learningOn || p.rules != Rules::CRAZYHOUSE || !learnTable[p.sideToMove]) return 0;
     const TTEntry& e = learnTable[p.sideToMove][p.hashKey & learnMask];
     return entryMatches(e, p.hashKey) ? e.score / 10 : 0;
 }
@@ -95,6 +95,8 @@ void learnFromResult(Position& game, int32_t delta) {
     const int32_t fade = d / 2 > 0 ? d / 2 : 1;
     const bool haveTables = learnTable[WHITE] && learnTable[BLACK];
     while (game.undoMove() == 0) {
+        // As the game's own undo does, so the table ages back with the positions.
+        ttAge = (ttAge + 7) % 8;
         if (!haveTables || game.ply > d || game.sideToMove == game.engineColour) continue;
         TTEntry& e = learnTable[game.sideToMove][game.hashKey & learnMask];
         e.keyCheck = keyCheckOf(game.hashKey);

@@ -6,13 +6,17 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "io/clock.h"
+#include "io/input.h"
+#include "io/output.h"
 #include "movegen/legality.h"
-#include "position/notation.h"
+#include "notation/notation.h"
 #include "position/position.h"
 #include "search/alphabeta.h"
+#include "search/game_modes.h"
+#include "search/report.h"
 #include "search/scores.h"
+#include "search/search_control.h"
 #include "search/search_state.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
@@ -21,22 +25,6 @@ namespace {
 
 MoveList replies;
 int32_t replyScores[MOVE_LIST_SIZE];
-
-void reportPondering(int32_t best, int32_t reduction) {
-    char text[160], moveText[MOVE_TEXT_SIZE];
-    moveToText(replies.moves[0], moveText);
-    if (currentIteration > 5 && !engine.xboardMode) {
-        std::snprintf(text, sizeof text, "pondering %s %6d [%2d-%2d]\n", moveText, -best, currentIteration,
-                      currentIteration + reduction / 4);
-    } else if (currentIteration > 4) {
-        const double fill = ttEntries ? double(ttWrites) * 50.0 / double(ttEntries) : 0.0;
-        std::snprintf(text, sizeof text, "%d %d %" PRId64 " %" PRId64 " pondering %s(hashfill %%%5.2f)\n",
-                      currentIteration, -best, (nowMs() - lastStatusMs) / 10, searches, moveText, fill);
-    } else {
-        return;
-    }
-    sendText(text);
-}
 
 // Replies trailing the best one by a wide margin are searched shallower; once set, the
 // reduction holds for the rest of the iteration.
@@ -49,22 +37,22 @@ int32_t reductionFor(int i, int32_t best, int32_t reduction) {
 
 // Whether the engine still has to wait for the opponent's move in this game.
 bool opponentStillToMove() {
-    return gamePosition.sideToMove != gamePosition.engineColour && engine.gameInProgress && !engine.forceMode &&
-           !engine.analyzeMode;
+    return gamePosition.sideToMove != gamePosition.engineColour && gameModes.gameInProgress && !gameModes.forceMode &&
+           !gameModes.analyzeMode;
 }
 
 }  // namespace
 
 void ponder() {
-    engine.pondering = 1;
+    searchControl.pondering = 1;
     Position& p = searchPosition;
     p = gamePosition;
     p.setInCheck(0);
-    engine.stopSearch = 0;
+    searchControl.stopSearch = 0;
     currentIteration = 1;
     searches = 0;
     ttWrites = 0;
-    engine.timeAllotment = UNLIMITED_MS;
+    searchControl.timeAllotment = UNLIMITED_MS;
 
     const int n = legalMoves(p, replies.moves);
     replies.moves[n] |= NO_MOVE;
@@ -72,9 +60,9 @@ void ponder() {
     for (int i = 0; i <= n; ++i) replyScores[i] = 0;
     lastStatusMs = nowMs();
     int32_t reduction = 0;
-    while (!engine.stopSearch && currentIteration < MAX_ITERATIONS) {
+    while (!searchControl.stopSearch && currentIteration < MAX_ITERATIONS) {
         int32_t best = replyScores[0];
-        reportPondering(best, reduction);
+        if (searchReport.pondering) searchReport.pondering(replies.moves[0], best, reduction);
         reduction = 0;
         for (int i = 0; i < n; ++i) {
             reduction = reductionFor(i, best, reduction);
@@ -82,15 +70,15 @@ void ponder() {
             replyScores[i] = -alphaBeta(-INFINITE_SCORE, INFINITE_SCORE,
                                         depthForIteration[currentIteration - 1] + reduction, 1, 1);
             p.unmakeMove();
-            if (engine.stopSearch) break;
+            if (searchControl.stopSearch) break;
             if (i == 0) best = replyScores[0];
         }
-        if (engine.stopSearch) break;
+        if (searchControl.stopSearch) break;
         sortByScore(replies.moves, replyScores, n);
         ++currentIteration;
     }
-    engine.pondering = 0;
-    sendText("\n");
+    searchControl.pondering = 0;
+    if (searchReport.ponderingEnded) searchReport.ponderingEnded();
     // Everything is searched: starting over would only repeat it.
     if (currentIteration >= MAX_ITERATIONS)
         while (opponentStillToMove()) waitForInput();

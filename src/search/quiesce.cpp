@@ -2,17 +2,17 @@
 
 #include "search/quiesce.h"
 
-#include "driver/engine_state.h"
 #include "eval/eval.h"
 #include "movegen/check.h"
 #include "movegen/exchange.h"
 #include "movegen/generate.h"
 #include "search/scores.h"
+#include "search/search_control.h"
 #include "search/search_state.h"
 
 int32_t quiesce(int32_t alpha, int32_t beta, int searchPly) {
     Position& p = searchPosition;
-    if (engine.stopSearch) return eval(p);
+    if (searchControl.stopSearch) return eval(p);
     // The last move left its own king attacked.
     if (isInCheck(p, p.opponent())) return INFINITE_SCORE;
     if (searchPly >= SEARCH_PLIES) return eval(p);

@@ -6,17 +6,22 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "io/clock.h"
+#include "io/input.h"
+#include "io/output.h"
 #include "movegen/check.h"
 #include "movegen/legality.h"
-#include "position/notation.h"
+#include "notation/notation.h"
 #include "position/position.h"
 #include "search/alphabeta.h"
+#include "search/game_modes.h"
 #include "search/learn.h"
-#include "search/output.h"
+#include "search/report.h"
 #include "search/scores.h"
+#include "search/search_control.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/sitting_state.h"
 #include "search/threats.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
@@ -46,23 +51,22 @@ void useTableEntry(Move* root, int n, Move& move, int32_t& score, int& iteration
     std::swap(*found, root[0]);
     iteration = e->depth / 4 + 1;
     skipFirst = true;
-    char text[64], moveText[MOVE_TEXT_SIZE];
-    std::snprintf(text, sizeof text, "%3d  %6d      0%8d  ", iteration, score, 0);
-    sendText(text);
-    moveToText(move, moveText);
-    sendText(moveText);
-    sendText(" <already searched>\n");
+    if (searchReport.alreadySearched) searchReport.alreadySearched(iteration, score, move);
+}
+
+void reportThinking(int32_t score) {
+    if (searchReport.thinking) searchReport.thinking(score);
 }
 
 // Beyond the last depth a sitting engine has nothing left to search: it waits for the sitting to end.
 void waitWhileSitting() {
-    pollInputWhile([] { return engine.sitting && !engine.stopSearch; });
+    pollInputWhile([] { return sittingState.sitting && !searchControl.stopSearch; });
 }
 
 // The learned value of the reply position shifts the score and buys or saves 4 ms a point.
 int32_t learnedShift() {
     const int32_t L = learnProbe(searchPosition);
-    engine.timeAllotment -= 4 * L;
+    searchControl.timeAllotment -= 4 * L;
     return L;
 }
 
@@ -75,12 +79,12 @@ int32_t searchFirstRootMove(Move move, int32_t depth, int32_t p) {
     const int32_t t = alphaBeta(L - p - 1, L - p, depth - 4, 1, 0);
     const int32_t s = L - t;
     pos.unmakeMove();
-    if (engine.stopSearch) return 0;
+    if (searchControl.stopSearch) return 0;
     pos.makeMove(move);
     const int32_t u = s >= p + 1 ? alphaBeta(-INFINITE_SCORE, t, depth - 4, 1, 0)
                                  : alphaBeta(t, INFINITE_SCORE, depth - 4, 1, 0);
     pos.unmakeMove();
-    return engine.stopSearch ? 0 : L - u;
+    return searchControl.stopSearch ? 0 : L - u;
 }
 
 int32_t searchRootMove(Move move, int32_t depth, int32_t b) {
@@ -93,12 +97,12 @@ int32_t searchRootMove(Move move, int32_t depth, int32_t b) {
     const int32_t t = alphaBeta(L - b - 1, L - b, d, 1, 0);
     const int32_t s = L - t;
     pos.unmakeMove();
-    if (engine.stopSearch) return 0;
+    if (searchControl.stopSearch) return 0;
     if (s < b + 1) return s;
     pos.makeMove(move);
     const int32_t u = alphaBeta(-INFINITE_SCORE, t, d, 1, 0);
     pos.unmakeMove();
-    return engine.stopSearch ? 0 : L - u;
+    return searchControl.stopSearch ? 0 : L - u;
 }
 
 void searchRoot(int maxIterations, Move& move, int32_t& score) {
@@ -117,37 +121,37 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     root[n] |= NO_MOVE;
     // Whatever stops the search from here on, a legal move is ready to be played.
     move = root[0];
-    if (n == 1 && engine.crazyhouseMode == 1 && !engine.analyzeMode) return;
+    if (n == 1 && searchPosition.rules == Rules::CRAZYHOUSE && !gameModes.analyzeMode) return;
     if (n == 0) {
         rootMoveIndex = 0;
-        sendText("  0 -32000       0        0  #-0   \n");
+        if (searchReport.noLegalMove) searchReport.noLegalMove();
         waitForInput();
         return;
     }
 
     useTableEntry(root, n, move, score, iteration, skipFirst, bestMoveEver);
-    if (!engine.analyzeMode) {
-        const int32_t contempt = std::clamp(engine.ratingDifference, -CONTEMPT_LIMIT, CONTEMPT_LIMIT);
+    if (!gameModes.analyzeMode) {
+        const int32_t contempt = std::clamp(gameModes.ratingDifference, -CONTEMPT_LIMIT, CONTEMPT_LIMIT);
         ttStore(p, 32, NO_MOVE, -contempt, -INFINITE_SCORE, INFINITE_SCORE);
     }
     allocateTime();
     // A depth limit of 1 still searches one iteration; N > 1 searches N - 1.
-    const int32_t lastIteration = engine.searchDepthLimit == 1 ? 2 : engine.searchDepthLimit;
+    const int32_t lastIteration = searchParams.searchDepthLimit == 1 ? 2 : searchParams.searchDepthLimit;
 
     for (;; ++iteration) {
         currentIteration = iteration;
         if (iteration >= maxIterations || iteration >= MAX_ITERATIONS) {
-            if (!engine.sitting) break;
+            if (!sittingState.sitting) break;
             if (iteration >= MAX_ITERATIONS) {
                 waitWhileSitting();
                 break;
             }
         }
         rootMoveIndex = 0;
-        if (engine.crazyhouseMode == 1 && score <= -10000 && iteration > 5) engine.timeAllotment *= 2;
-        if ((gamePosition.turnTimeUsedUp() && iteration >= 2) ||
-            (engine.searchDepthLimit != 0 && iteration >= lastIteration)) {
-            if (!engine.sitting) {
+        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= -10000 && iteration > 5) searchControl.timeAllotment *= 2;
+        if ((turnTimeUsedUp(gamePosition) && iteration >= 2) ||
+            (searchParams.searchDepthLimit != 0 && iteration >= lastIteration)) {
+            if (!sittingState.sitting) {
                 stopSearchUnlessSitting();
                 break;
             }
@@ -156,7 +160,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         int32_t s = score;
         if (!skipFirst) s = searchFirstRootMove(root[0], depthForIteration[iteration], score);
         skipFirst = false;
-        if (engine.stopSearch) break;
+        if (searchControl.stopSearch) break;
         score = rootScores[0] = s;
         move = root[0];
         if (s > bestScoreEver) {
@@ -164,39 +168,39 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             bestMoveEver = root[0];
         }
         updatePv(0, root[0]);
-        printThinking(score);
+        reportThinking(score);
         // A first move that collapsed below the runner-up deserves more time, if the clock has it.
-        if (engine.crazyhouseMode == 1 && s + 80 < rootScores[1] && iteration > 3 &&
-            gamePosition.clockOf(p.sideToMove) > 4 * engine.timeAllotment)
-            engine.timeAllotment *= 2;
+        if (searchPosition.rules == Rules::CRAZYHOUSE && s + 80 < rootScores[1] && iteration > 3 &&
+            gamePosition.clockOf(p.sideToMove) > 4 * searchControl.timeAllotment)
+            searchControl.timeAllotment *= 2;
 
         for (int k = 1; k < n; ++k) {
             rootMoveIndex = k;
             s = searchRootMove(root[k], depthForIteration[iteration], score);
-            if (engine.stopSearch) break;
+            if (searchControl.stopSearch) break;
             rootScores[k] = s;
             if (s > score) {
                 move = root[k];
                 score = s;
                 updatePv(0, root[k]);
-                printThinking(score);
+                reportThinking(score);
             }
         }
         sortByScore(root, rootScores, n);
-        if (!engine.analyzeMode &&
+        if (!gameModes.analyzeMode &&
             (score > MATE_THRESHOLD || score < -MATE_THRESHOLD || rootScores[1] < -MATE_SCORE + 30))
             stopSearchUnlessSitting();
-        if (engine.stopSearch) break;
+        if (searchControl.stopSearch) break;
     }
 
     // When losing badly, the move that once looked best is the better hope.
-    if (score <= -10000 && isMove(bestMoveEver) && !engine.analyzeMode) move = bestMoveEver;
-    if (!engine.searchAgain && !engine.analyzeMode && !engine.forceMode) {
-        printThinking(score);
+    if (score <= -10000 && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
+    if (!searchControl.searchAgain && !gameModes.analyzeMode && !gameModes.forceMode) {
+        reportThinking(score);
         searchEndMs = nowMs();
-        sendSearchSummary(move, score);
-        engine.totalClockTicks += searchEndMs - searchStartMs;
+        if (searchReport.summary) searchReport.summary(move, score);
+        searchControl.totalClockTicks += searchEndMs - searchStartMs;
     }
     // A finished analysis waits for the next command instead of starting over at once.
-    if ((engine.analyzeMode || engine.forceMode) && currentIteration >= MAX_ITERATIONS) waitForInput();
+    if ((gameModes.analyzeMode || gameModes.forceMode) && currentIteration >= MAX_ITERATIONS) waitForInput();
 }

@@ -1,7 +1,7 @@
 #include "search/threats.h"
 
-#include "driver/engine_state.h"
-#include "movegen/tables.h"
+#include "position/piece_values.h"
+#include "position/tables.h"
 
 bool recaptureExtends(const Position& p) {
     const int P = p.ply;
@@ -17,7 +17,7 @@ bool standPatAllowed(const Position& p) {
     const int P = p.ply;
     if (moveTo(p.moves[P - 1]) != moveTo(p.moves[P - 2])) return true;
     // Not after the opponent has just won material back in an exchange we started.
-    const int32_t* value = engine.pieceValue;
+    const int32_t* value = pieceValues.pieceValue;
     return value[p.undoRecords[P - 2].captured] > value[p.undoRecords[P - 1].captured] - 50;
 }
 
@@ -27,7 +27,7 @@ bool createsThreat(const Position& p, int to) {
     if (p.undoRecords[P - 1].captured != EMPTY) return true;
     if (p.attackCount[m][to] < p.attackCount[s][to]) return false;
     if (p.board[to] == QUEEN && p.attackCount[s][to] > 0) return false;
-    const int32_t* value = engine.pieceValue;
+    const int32_t* value = pieceValues.pieceValue;
     const int32_t gain = p.bestCaptureGain[P - 1];
     const int32_t risked = value[p.board[to]] + 20 + gain;
     for (Bitboard b = p.newlyAttacked[P] & p.occupiedBy[s]; b;) {
@@ -50,7 +50,7 @@ bool parriesThreat(const Position& p, int from, int to) {
         return true;
     const Bitboard defended = p.newlyAttacked[P - 1] & p.newlyAttacked[P] & p.occupiedBy[m];
     if (!defended || theirs[to] != 0) return false;
-    const int32_t* value = engine.pieceValue;
+    const int32_t* value = pieceValues.pieceValue;
     const int32_t attackerValue = value[movedPiece(p.moves[P - 2])];
     for (Bitboard b = defended; b;) {
         const int g = popLowest(b);

@@ -2,21 +2,24 @@
 
 #include <algorithm>
 
-#include "driver/engine_state.h"
+#include "io/clock.h"
 #include "position/position.h"
+#include "search/game_modes.h"
+#include "search/search_control.h"
+#include "search/search_params.h"
 
 int32_t initialClock;
 
 // A share of the game length plus a share of what is left; less and less when short.
 void allocateTime() {
-    if (engine.searchDepthLimit != 0 || engine.analyzeMode) {
-        engine.timeAllotment = UNLIMITED_MS;
+    if (searchParams.searchDepthLimit != 0 || gameModes.analyzeMode) {
+        searchControl.timeAllotment = UNLIMITED_MS;
         return;
     }
     const Colour us = searchPosition.engineColour;
     int32_t own = searchPosition.clockOf(us);
-    double& allotment = engine.timeAllotment;
-    if (engine.crazyhouseMode == 1) {
+    double& allotment = searchControl.timeAllotment;
+    if (searchPosition.rules == Rules::CRAZYHOUSE) {
         allotment = initialClock / 80 + own / 80;
         if (own <= 20000) allotment = own / 50;
         if (own <= 4000) allotment = 100.0;
@@ -30,3 +33,5 @@ void allocateTime() {
         if (own <= 800) allotment = 5.0;
     }
 }
+
+bool turnTimeUsedUp(const Position& p) { return double(nowMs()) - p.turnStartTime >= searchControl.timeAllotment; }

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
-#include "search/learn.h"
+#include "io/output.h"
+#include "search/game_modes.h"
 #include "search/scores.h"
 
 TTEntry* ttTable[2];
@@ -18,57 +17,6 @@ int32_t ttAge;
 int64_t ttHits;
 int64_t ttWrites;
 int32_t decisivePly;
-
-namespace {
-
-void releaseTables() {
-    for (int c = 0; c < 2; ++c) {
-        std::free(ttTable[c]);
-        std::free(learnTable[c]);
-        ttTable[c] = learnTable[c] = nullptr;
-    }
-    ttEntries = ttMask = learnMask = 0;
-}
-
-uint64_t largestPowerOfTwoAtMost(uint64_t n) {
-    uint64_t p = 1;
-    while (p <= n / 2) p *= 2;
-    return p;
-}
-
-} // namespace
-
-int allocateTables(uint64_t sizeBytes) {
-    char text[160];
-    releaseTables();
-    if (sizeBytes < MIN_TABLE_BYTES) {
-        std::snprintf(text, sizeof text,
-                      "The transposition table size %" PRIu64 " is too small, must be at least %" PRIu64 " bytes\n",
-                      sizeBytes, MIN_TABLE_BYTES);
-        sendText(text);
-        sizeBytes = MIN_TABLE_BYTES;
-    }
-    const uint64_t entries = largestPowerOfTwoAtMost(sizeBytes / 32);
-    if (sizeBytes <= MAX_TABLE_BYTES) {
-        for (int c = 0; c < 2; ++c)
-            learnTable[c] = static_cast<TTEntry*>(std::calloc(LEARN_ENTRIES, sizeof(TTEntry)));
-        for (int c = 0; c < 2; ++c) ttTable[c] = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
-    }
-    if (!learnTable[0] || !learnTable[1] || !ttTable[0] || !ttTable[1]) {
-        sendText("Not enough memory to make the transposition tables\n");
-        releaseTables();
-        return -1;
-    }
-    ttEntries = entries;
-    ttMask = entries - 1;
-    learnMask = LEARN_ENTRIES - 1;
-    std::snprintf(text, sizeof text, "Created %" PRIu64 " byte transposition table and %" PRIu64 " byte learn table.\n\n",
-                  ttEntries * 32, LEARN_ENTRIES * 32);
-    sendText(text);
-    // New learn tables are empty; without this, the next save would wipe the file.
-    if (engine.learningOn) loadLearnFile();
-    return 0;
-}
 
 TTEntry* ttProbe(const Position& p) {
     if (!ttTable[p.sideToMove]) return nullptr;

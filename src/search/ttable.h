@@ -44,8 +44,6 @@ extern int64_t ttHits;
 extern int64_t ttWrites;
 extern int32_t decisivePly;
 
-// 0 on success; -1 leaves no tables at all.
-int allocateTables(uint64_t sizeBytes);
 // The entry of this position, made current; none when the slot holds another position.
 TTEntry* ttProbe(const Position& p);
 // alpha and beta are the window the node was searched with.

@@ -6,9 +6,10 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "io/clock.h"
+#include "io/output.h"
 #include "position/position.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/think.h"
 #include "search/ttable.h"
@@ -94,7 +95,7 @@ int runBench(int argc, char* argv[]) {
         return 1;
     }
     // The depth limit runs iterations 1 to DEPTH and lifts the time limit.
-    engine.searchDepthLimit = int32_t(depth) + 1;
+    searchParams.searchDepthLimit = int32_t(depth) + 1;
     int64_t nodes = 0;
     const int64_t start = nowMs();
     for (const char* line : BENCH_LINES) {

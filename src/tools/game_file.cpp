@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/console.h"
-#include "position/notation.h"
+#include "driver/game.h"
+#include "io/output.h"
+#include "notation/notation.h"
 #include "position/position.h"
 
 namespace {
@@ -103,7 +104,7 @@ void sendMoveNumber() {
 
 Move playFileMove(const char* text) {
     const Move move = textToMove(gamePosition, text);
-    if (isMove(move) && gamePosition.playMove(move, 0) == 0) return move;
+    if (isMove(move) && playGameMove(gamePosition, move, 0) == 0) return move;
     sendText("Illegal move in file: ");
     sendText(text);
     sendText("\n");

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "driver/game.h"
+#include "io/output.h"
 #include "movegen/legality.h"
-#include "partner/holdings.h"
-#include "position/notation.h"
+#include "notation/holdings.h"
+#include "notation/notation.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ bool parseCount(const char* text, uint64_t limit, uint64_t& value) {
 }
 
 void startPerftGame(bool bughouse) {
-    gamePosition.resetToStart();
-    engine.crazyhouseMode = bughouse ? 0 : 1;
+    startNewGame(gamePosition);
     if (bughouse) gamePosition.useBughouseRules();
     else gamePosition.useCrazyhouseRules();
 }

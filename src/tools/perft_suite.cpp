@@ -8,10 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/console.h"
+#include "io/clock.h"
+#include "io/output.h"
 #include "movegen/legality.h"
-#include "partner/holdings.h"
-#include "position/notation.h"
+#include "notation/holdings.h"
+#include "notation/notation.h"
 #include "tools/perft.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/console.h"
 #include "eval/eval.h"
+#include "io/clock.h"
+#include "io/output.h"
 #include "movegen/generate.h"
 #include "position/position.h"
 #include "tools/game_file.h"

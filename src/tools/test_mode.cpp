@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
+#include "io/output.h"
 #include "movegen/legality.h"
-#include "position/notation.h"
+#include "notation/notation.h"
 #include "position/position.h"
+#include "search/search_control.h"
 #include "search/think.h"
 #include "search/ttable.h"
 #include "tools/game_file.h"
@@ -61,12 +61,12 @@ void thinkOnPosition() {
 
 // The totals lag one search behind: think adds a search's counts when the next one starts.
 void sendSummary() {
-    const int64_t nodes = engine.totalSearches + engine.totalQuiesces;
+    const int64_t nodes = searchControl.totalSearches + searchControl.totalQuiesces;
     char text[256];
     snprintf(text, sizeof text,
              "\n\n Searches overall: %" PRId64 "\nQSearches overall: %" PRId64 "\nClockTicks       : %" PRId64
              "\nmNPS             : %" PRId64 "\n\n",
-             engine.totalSearches, engine.totalQuiesces, engine.totalClockTicks, nodes / (engine.totalClockTicks + 1));
+             searchControl.totalSearches, searchControl.totalQuiesces, searchControl.totalClockTicks, nodes / (searchControl.totalClockTicks + 1));
     sendText(text);
 }
 

@@ -1,7 +1,5 @@
 // The opening book: the keys, reading and sorting the file, and the move a lookup gives.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "book/book.h"
 #include "movegen/legality.h"
-#include "position/notation.h"
+#include "notation/notation.h"
 #include "support/data_directory.h"
 #include "support/engine_fixture.h"
 #include "support/stdout_capture.h"

@@ -1,12 +1,15 @@
 // What the interpreter's commands do to the modes, the clocks and the game, in-process.
 
-#include <gtest/gtest.h>
-
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "driver/commands.h"
-#include "driver/engine_state.h"
+#include "position/piece_values.h"
 #include "position/position.h"
+#include "search/game_modes.h"
+#include "search/search_control.h"
+#include "search/search_params.h"
 #include "search/ttable.h"
 #include "support/command_fixture.h"
 #include "support/engine_fixture.h"
@@ -63,21 +66,21 @@ TEST_F(CommandTest, NumbersAreReadLikeAtoiWithoutOverflow) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"rating 2100 1850", &engine.ratingDifference, 250},
-        {"rating 1850", &engine.ratingDifference, 1850},
-        {"rating -2147483648 2147483647", &engine.ratingDifference, INT32_MIN},
-        {"sd 7x", &engine.searchDepthLimit, 7},
-        {"sd", &engine.searchDepthLimit, 0},
-        {"qvalue   +900", &engine.pieceValue[QUEEN], 900},
-        {"nullreduct abc", &engine.nullreduct, 0},
-        {"checkext 99999999999", &engine.checkext, INT32_MAX},
+        {"rating 2100 1850", &gameModes.ratingDifference, 250},
+        {"rating 1850", &gameModes.ratingDifference, 1850},
+        {"rating -2147483648 2147483647", &gameModes.ratingDifference, INT32_MIN},
+        {"sd 7x", &searchParams.searchDepthLimit, 7},
+        {"sd", &searchParams.searchDepthLimit, 0},
+        {"qvalue   +900", &pieceValues.pieceValue[QUEEN], 900},
+        {"nullreduct abc", &searchParams.nullreduct, 0},
+        {"checkext 99999999999", &searchParams.checkext, INT32_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(run(c.line), "");
         EXPECT_EQ(*c.field, c.expected);
     }
-    EXPECT_EQ(engine.pieceValue[PAWN], 100);
+    EXPECT_EQ(pieceValues.pieceValue[PAWN], 100);
 }
 
 TEST_F(CommandTest, ModeCommandsSetTheFlagsTheyOwn) {
@@ -99,13 +102,13 @@ TEST_F(CommandTest, ModeCommandsSetTheFlagsTheyOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         run("variant crazyhouse");
-        engine.stopSearch = engine.searchAgain = engine.moveNow = 0;
+        searchControl.stopSearch = searchControl.searchAgain = searchControl.moveNow = 0;
         EXPECT_EQ(run(c.lines), "");
-        EXPECT_EQ(engine.forceMode, c.force);
-        EXPECT_EQ(engine.analyzeMode, c.analyze);
-        EXPECT_EQ(engine.stopSearch, c.stop);
-        EXPECT_EQ(engine.searchAgain, c.again);
-        EXPECT_EQ(engine.moveNow, c.moveNow);
+        EXPECT_EQ(gameModes.forceMode, c.force);
+        EXPECT_EQ(gameModes.analyzeMode, c.analyze);
+        EXPECT_EQ(searchControl.stopSearch, c.stop);
+        EXPECT_EQ(searchControl.searchAgain, c.again);
+        EXPECT_EQ(searchControl.moveNow, c.moveNow);
         EXPECT_EQ(gamePosition.engineColour, c.engineColour);
         run("exit");
     }
@@ -113,11 +116,11 @@ TEST_F(CommandTest, ModeCommandsSetTheFlagsTheyOwn) {
 
 TEST_F(CommandTest, GoBeforeAnyGameDoesNothing) {
     run("result 1-0");
-    engine.forceMode = 1;
-    engine.stopSearch = 0;
+    gameModes.forceMode = 1;
+    searchControl.stopSearch = 0;
     EXPECT_EQ(run("go"), "");
-    EXPECT_EQ(engine.forceMode, 1);
-    EXPECT_EQ(engine.stopSearch, 0);
+    EXPECT_EQ(gameModes.forceMode, 1);
+    EXPECT_EQ(searchControl.stopSearch, 0);
 }
 
 // The game stops taking moves before the history arrays could fill.
@@ -136,19 +139,17 @@ TEST_F(CommandTest, GameAtItsLengthLimitRefusesMoves) {
 TEST_F(CommandTest, NewGameResetsTheBoardRulesAndModes) {
     run("force\ne2e4\ne7e5\ntime 100");
     EXPECT_EQ(run("variant bughouse"), " \n");
-    EXPECT_EQ(engine.crazyhouseMode, 0);
     EXPECT_EQ(gamePosition.rules, Rules::BUGHOUSE);
     EXPECT_EQ(gamePosition.ply, 1);
-    EXPECT_EQ(engine.forceMode, 0);
-    EXPECT_EQ(engine.gameInProgress, 1);
+    EXPECT_EQ(gameModes.forceMode, 0);
+    EXPECT_EQ(gameModes.gameInProgress, 1);
     EXPECT_EQ(gamePosition.clock[BLACK], 60000);
     EXPECT_EQ(run("reset"), " \n");
-    EXPECT_EQ(engine.crazyhouseMode, 1);
     EXPECT_EQ(gamePosition.rules, Rules::CRAZYHOUSE);
-    engine.xboardMode = 1;
+    gameModes.xboardMode = 1;
     EXPECT_EQ(run("variant suicide"), "tellics kibitz Hello from Quorvanel 4kR9 \n");
-    EXPECT_EQ(engine.crazyhouseMode, 1);
-    engine.analyzeMode = 1;  // no greeting while analysing, and the engine takes the side to move
+    EXPECT_EQ(gamePosition.rules, Rules::CRAZYHOUSE);
+    gameModes.analyzeMode = 1;  // no greeting while analysing, and the engine takes the side to move
     EXPECT_EQ(run("reset"), " \n");
     EXPECT_EQ(gamePosition.engineColour, WHITE);
 }

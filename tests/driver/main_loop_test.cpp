@@ -4,23 +4,30 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/console.h"
-#include "driver/engine_state.h"
 #include "driver/main_loop.h"
+#include "driver/session.h"
+#include "eval/eval_settings.h"
+#include "io/clock.h"
 #include "position/position.h"
+#include "search/game_modes.h"
+#include "search/search_control.h"
+#include "search/sitting_state.h"
+#include "support/state_snapshot.h"
 #include "support/stdout_capture.h"
 
 namespace {
 
 // Puts the process-wide state back for whatever test runs next in this process.
 struct SavedState {
-    EngineState engineState = engine;
+    StateSnapshot records = takeSnapshot();
+    Rules rules = gamePosition.rules;
     double turnStartTime = gamePosition.turnStartTime;
     int32_t sideToMove = gamePosition.sideToMove;
     int32_t engineColour = gamePosition.engineColour;
     int32_t ply = gamePosition.ply;
     ~SavedState() {
-        engine = engineState;
+        restoreSnapshot(records);
+        gamePosition.rules = rules;
         gamePosition.turnStartTime = turnStartTime;
         gamePosition.sideToMove = sideToMove;
         gamePosition.engineColour = engineColour;
@@ -57,16 +64,16 @@ TEST(MainLoop, PassesActOnceOnTheEngineState) {
     };
     for (const Setting& c : cases) {
         SCOPED_TRACE(c.name);
-        engine = EngineState{};
-        engine.xboardMode = c.xboard;
-        engine.gameInProgress = c.inProgress;
-        engine.partnerPresent = c.partner;
-        engine.analyzeMode = c.analyze;
-        engine.forceMode = c.force;
-        engine.crazyhouseMode = c.crazyhouse;
-        engine.askedPartnerToSit = c.asked;
-        engine.partnerSitting = c.partnerSits;
-        engine.timeAllotment = 1234.0;
+        restoreSnapshot(StateSnapshot{});
+        gameModes.xboardMode = c.xboard;
+        gameModes.gameInProgress = c.inProgress;
+        session.partnerPresent = c.partner;
+        gameModes.analyzeMode = c.analyze;
+        gameModes.forceMode = c.force;
+        gamePosition.rules = c.crazyhouse ? Rules::CRAZYHOUSE : Rules::BUGHOUSE;
+        sittingState.askedPartnerToSit = c.asked;
+        partnerOutlook.partnerSitting = c.partnerSits;
+        searchControl.timeAllotment = 1234.0;
         gamePosition.sideToMove = WHITE;
         gamePosition.engineColour = BLACK;  // the opponent's turn
         gamePosition.ply = 1;
@@ -81,21 +88,21 @@ TEST(MainLoop, PassesActOnceOnTheEngineState) {
         EXPECT_EQ(first, c.firstPass);
         EXPECT_EQ(second, c.secondPass);
         if (c.firstPass == ASK_SIT) {
-            EXPECT_EQ(engine.askedPartnerToSit, 1);
+            EXPECT_EQ(sittingState.askedPartnerToSit, 1);
         }
         // Waiting in bughouse must leave the time check of the input poll quiet.
         bool waitedInBughouse = c.inProgress && !c.crazyhouse && !c.force;
-        EXPECT_EQ(engine.timeAllotment, waitedInBughouse ? 100000000.0 : 1234.0);
+        EXPECT_EQ(searchControl.timeAllotment, waitedInBughouse ? 100000000.0 : 1234.0);
     }
 }
 
 TEST(MainLoop, GameEndIsAnnouncedOncePerGame) {
     SavedState saved;
-    engine = EngineState{};
+    restoreSnapshot(StateSnapshot{});
     ASSERT_TRUE(beginStdoutCapture());
     announceGameEnd();
     announceGameEnd();
-    engine.gameEndAnnounced = 0;  // as a new game does
+    session.gameEndAnnounced = 0;  // as a new game does
     announceGameEnd();
     EXPECT_EQ(endStdoutCapture(), GAME_END + GAME_END);
 }

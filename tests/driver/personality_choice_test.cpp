@@ -1,10 +1,10 @@
 // The personality registry and the choice of one registered personality at each new game.
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
+#include "driver/session.h"
 #include "driver/settings.h"
 #include "support/command_fixture.h"
 #include "support/data_directory.h"
@@ -59,13 +59,13 @@ TEST_F(PersonalityTest, EachNewGameStartsFromTheDefaultsAndOneRegisteredFile) {
 TEST_F(PersonalityTest, TheRegistryHoldsTenNames) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(run("personality p" + std::to_string(i) + ".ini"), "found personality\n");
     EXPECT_EQ(run("personality eleventh.ini"), "Too many personalities, eleventh.ini not registered\n");
-    EXPECT_EQ(engine.personalityCount, 10);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(std::string(engine.personalityNames[i]), "p" + std::to_string(i) + ".ini");
+    EXPECT_EQ(session.personalityCount, 10);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(std::string(session.personalityNames[i]), "p" + std::to_string(i) + ".ini");
     // A name longer than a slot is cut to it, never written past it.
-    engine.personalityCount = 9;
+    session.personalityCount = 9;
     const std::string longName(700, 'n');
     EXPECT_EQ(run("personality " + longName), "found personality\n");
-    EXPECT_EQ(std::string(engine.personalityNames[9]), longName.substr(0, sizeof engine.personalityNames[9] - 1));
+    EXPECT_EQ(std::string(session.personalityNames[9]), longName.substr(0, sizeof session.personalityNames[9] - 1));
 }
 
 TEST_F(PersonalityTest, AMissingPersonalityIsSkippedQuietly) {

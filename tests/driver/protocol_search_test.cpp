@@ -1,12 +1,12 @@
 // Searching on the opponent's time, analysis and the bughouse wait for pieces, seen
 // through the protocol on pipes.
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/engine_session.h"
 #include "support/search_report.h"

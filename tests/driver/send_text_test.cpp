@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/console.h"
+#include "io/clock.h"
+#include "io/output.h"
 #include "support/process.h"
 #include "support/stdout_capture.h"
 

@@ -1,33 +1,36 @@
-#include <gtest/gtest.h>
-
 #include <iterator>
 
+#include <gtest/gtest.h>
+
 #include "driver/commands.h"
-#include "driver/engine_state.h"
 #include "driver/settings.h"
+#include "eval/eval_settings.h"
+#include "position/piece_values.h"
+#include "search/search_params.h"
+#include "support/state_snapshot.h"
 #include "support/stdout_capture.h"
 
 TEST(Settings, CommandsSetTheirFieldOnly) {
-    const EngineState saved = engine;
+    const StateSnapshot saved = takeSnapshot();
     struct Case {
         const char* line;
         const int32_t* field;
         int32_t value;
     };
     const Case cases[] = {
-        {"qvalue 900", &engine.pieceValue[QUEEN], 900}, {"rvalue 250", &engine.pieceValue[ROOK], 250},
-        {"nvalue 300", &engine.pieceValue[KNIGHT], 300}, {"bvalue -7", &engine.pieceValue[BISHOP], -7},
-        {"checkext 4", &engine.checkext, 4},              {"capext 1", &engine.capext, 1},
-        {"forceext 9", &engine.forceext, 9},              {"nullreduct 0", &engine.nullreduct, 0},
-        {"nkfactor 12", &engine.nkfactor, 12},            {"bcfactor 2x", &engine.bcfactor, 2},
-        {"defactor", &engine.defactor, 0},                {"sd 5", &engine.searchDepthLimit, 5},
-        {"sd 0", &engine.searchDepthLimit, 0},
+        {"qvalue 900", &pieceValues.pieceValue[QUEEN], 900}, {"rvalue 250", &pieceValues.pieceValue[ROOK], 250},
+        {"nvalue 300", &pieceValues.pieceValue[KNIGHT], 300}, {"bvalue -7", &pieceValues.pieceValue[BISHOP], -7},
+        {"checkext 4", &searchParams.checkext, 4},              {"capext 1", &searchParams.capext, 1},
+        {"forceext 9", &searchParams.forceext, 9},              {"nullreduct 0", &searchParams.nullreduct, 0},
+        {"nkfactor 12", &evalWeights.nkfactor, 12},            {"bcfactor 2x", &evalWeights.bcfactor, 2},
+        {"defactor", &evalWeights.defactor, 0},                {"sd 5", &searchParams.searchDepthLimit, 5},
+        {"sd 0", &searchParams.searchDepthLimit, 0},
     };
-    int32_t* const allSettings[] = {&engine.pieceValue[EMPTY], &engine.pieceValue[PAWN], &engine.pieceValue[ROOK],
-                                    &engine.pieceValue[KNIGHT], &engine.pieceValue[BISHOP], &engine.pieceValue[QUEEN],
-                                    &engine.pieceValue[KING], &engine.checkext, &engine.capext, &engine.forceext,
-                                    &engine.nullreduct, &engine.nullMoveMinDepth, &engine.nkfactor, &engine.bcfactor,
-                                    &engine.defactor, &engine.searchDepthLimit};
+    int32_t* const allSettings[] = {&pieceValues.pieceValue[EMPTY], &pieceValues.pieceValue[PAWN], &pieceValues.pieceValue[ROOK],
+                                    &pieceValues.pieceValue[KNIGHT], &pieceValues.pieceValue[BISHOP], &pieceValues.pieceValue[QUEEN],
+                                    &pieceValues.pieceValue[KING], &searchParams.checkext, &searchParams.capext, &searchParams.forceext,
+                                    &searchParams.nullreduct, &searchParams.nullMoveMinDepth, &evalWeights.nkfactor, &evalWeights.bcfactor,
+                                    &evalWeights.defactor, &searchParams.searchDepthLimit};
     for (const Case& c : cases) {
         setDefaultSettings();
         int32_t before[std::size(allSettings)];
@@ -42,24 +45,24 @@ TEST(Settings, CommandsSetTheirFieldOnly) {
             EXPECT_EQ(*allSettings[i], before[i]) << c.line << " touched setting " << i;
         }
     }
-    engine = saved;
+    restoreSnapshot(saved);
 }
 
 TEST(Settings, DefaultsAreTheBuiltInValues) {
-    const EngineState saved = engine;
-    engine.pieceValue[QUEEN] = 1;
-    engine.defactor = 9;
+    const StateSnapshot saved = takeSnapshot();
+    pieceValues.pieceValue[QUEEN] = 1;
+    evalWeights.defactor = 9;
     setDefaultSettings();
     const int32_t values[7] = {0, 100, 200, 192, 195, 390, 0};
-    for (PieceType t = EMPTY; t <= KING; ++t) EXPECT_EQ(engine.pieceValue[t], values[t]);
-    EXPECT_EQ(engine.checkext, 3);
-    EXPECT_EQ(engine.capext, 2);
-    EXPECT_EQ(engine.forceext, 2);
-    EXPECT_EQ(engine.nullreduct, 2);
-    EXPECT_EQ(engine.nullMoveMinDepth, 3);
-    EXPECT_EQ(engine.nkfactor, 5);
-    EXPECT_EQ(engine.bcfactor, 5);
-    EXPECT_EQ(engine.defactor, 3);
-    EXPECT_EQ(engine.searchDepthLimit, 0);
-    engine = saved;
+    for (PieceType t = EMPTY; t <= KING; ++t) EXPECT_EQ(pieceValues.pieceValue[t], values[t]);
+    EXPECT_EQ(searchParams.checkext, 3);
+    EXPECT_EQ(searchParams.capext, 2);
+    EXPECT_EQ(searchParams.forceext, 2);
+    EXPECT_EQ(searchParams.nullreduct, 2);
+    EXPECT_EQ(searchParams.nullMoveMinDepth, 3);
+    EXPECT_EQ(evalWeights.nkfactor, 5);
+    EXPECT_EQ(evalWeights.bcfactor, 5);
+    EXPECT_EQ(evalWeights.defactor, 3);
+    EXPECT_EQ(searchParams.searchDepthLimit, 0);
+    restoreSnapshot(saved);
 }

@@ -1,18 +1,20 @@
 // The static evaluation and each of its terms, on positions whose numbers are worked out by hand.
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <string>
 #include <vector>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
 #include "eval/eval.h"
-#include "eval/piece_square.h"
-#include "movegen/tables.h"
+#include "eval/eval_settings.h"
+#include "position/piece_square.h"
+#include "position/piece_values.h"
+#include "position/tables.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/random_games.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
@@ -21,18 +23,17 @@ class Eval : public ::testing::Test {
 protected:
     void SetUp() override {
         initEngineForTests();
-        saved = engine;
-        engine.crazyhouseMode = 1;
-        engine.partnerSitting = engine.partnerSaidGo = 0;
+        saved = takeSnapshot();
+        partnerOutlook.partnerSitting = partnerOutlook.partnerSaidGo = 0;
     }
-    void TearDown() override { engine = saved; }
+    void TearDown() override { restoreSnapshot(saved); }
 
-    static void bughouseWithoutPartnerRequests() {
-        engine.crazyhouseMode = 0;
-        engine.partnerSitting = engine.partnerSaidGo = 0;
+    static void bughouseWithoutPartnerRequests(Position& p) {
+        p.rules = Rules::BUGHOUSE;
+        partnerOutlook.partnerSitting = partnerOutlook.partnerSaidGo = 0;
     }
 
-    EngineState saved;
+    StateSnapshot saved;
 };
 
 char swapCase(char c) {
@@ -100,7 +101,7 @@ constexpr const char* CORNER = "7k/8/8/8/8/r7/8/7K[q] w";
 } // namespace
 
 TEST_F(Eval, CornerPositionTermByTerm) {
-    auto p = positionFromDiagram(CORNER, Rules::BUGHOUSE);
+    auto p = positionFromDiagram(CORNER);
     // White zone g1 g2 g3 h1 h2 h3: g2 is worse for the king by more than 10 (T = 1), g3 is
     // empty and attacked (4), the bare king square counts as occupied (6), h3 (10).
     EXPECT_EQ(kingDanger(*p, WHITE), 50);
@@ -114,7 +115,7 @@ TEST_F(Eval, CornerPositionTermByTerm) {
     EXPECT_EQ(p->pieceSquareSum, 0);
     // -590 + 35 * 2 - 50 * 6 - 25, and the hand holds no rook, knight or pawn.
     EXPECT_EQ(eval(*p), -845);
-    bughouseWithoutPartnerRequests();
+    bughouseWithoutPartnerRequests(*p);
     EXPECT_EQ(eval(*p), -845);
     p->setSideToMove(BLACK);
     EXPECT_EQ(eval(*p), 845);
@@ -139,11 +140,11 @@ TEST_F(Eval, KingDangerCompoundsOverThreeOpenSquares) {
     for (const char* name : {"f1", "f2", "g1", "g2", "h1", "h2"}) p->attackCount[BLACK][sq(name)] = 0;
     EXPECT_EQ(kingDanger(*p, WHITE), 50);
     for (const char* name : {"f1", "f2", "g1", "g2", "h1", "h2"}) p->attackCount[BLACK][sq(name)] = 1;
-    engine.nkfactor = 7;
+    evalWeights.nkfactor = 7;
     EXPECT_EQ(kingDanger(*p, WHITE), 70);
 
     // A second attacker on f3 adds one more at the start, and it compounds: T = 4, 8, 13.
-    engine.nkfactor = 5;
+    evalWeights.nkfactor = 5;
     p->attackCount[BLACK][sq("f3")] = 2;
     EXPECT_EQ(kingDanger(*p, WHITE), 65);
     // An occupied square attacked as often as defended adds d + 1: f2 gives T = 2, then f3
@@ -188,14 +189,14 @@ TEST_F(Eval, PoorKingSquaresNeedToBeWorseByMoreThanTen) {
 }
 
 TEST_F(Eval, ZeroPieceSquareFactorSwitchesThePoorSquareStepOff) {
-    engine.defactor = 0;
-    buildPieceSquareTables();
+    evalWeights.defactor = 0;
+    buildPieceSquareTables(evalWeights.defactor);
     auto p = positionFromDiagram(CORNER, Rules::BUGHOUSE);
     EXPECT_EQ(kingDanger(*p, WHITE), 40);
     // Black: g6 2, h6 4, h8 6.
     EXPECT_EQ(kingDanger(*p, BLACK), 30);
-    engine.defactor = saved.defactor;
-    buildPieceSquareTables();
+    evalWeights.defactor = saved.evalWeights.defactor;
+    buildPieceSquareTables(evalWeights.defactor);
 }
 
 TEST_F(Eval, HandFactorFollowsTheValueInHand) {
@@ -217,7 +218,7 @@ TEST_F(Eval, HandFactorFollowsTheValueInHand) {
         EXPECT_EQ(handFactor(*b, BLACK), c.factor) << lower;
     }
     // The factor reads the current values: two queens worth 400 reach the cap.
-    engine.pieceValue[QUEEN] = 400;
+    pieceValues.pieceValue[QUEEN] = 400;
     EXPECT_EQ(handFactor(*positionFromDiagram("4k3/8/8/8/8/8/8/4K3[QQ] w"), WHITE), 12);
 }
 
@@ -236,7 +237,7 @@ TEST_F(Eval, BoardControlCountsFilesCToG) {
         {"4k3/8/8/3q4/8/8/8/4K3 w", 5 * -19},
     };
     for (const Case& c : cases) EXPECT_EQ(boardControl(*positionFromDiagram(c.diagram)), c.control) << c.diagram;
-    engine.bcfactor = 3;
+    evalWeights.bcfactor = 3;
     EXPECT_EQ(boardControl(*positionFromDiagram("4k3/8/8/3q4/8/8/8/4K3 w")), 3 * -19);
 }
 
@@ -263,17 +264,17 @@ TEST_F(Eval, HandTermsInBughouseOnly) {
     for (const Case& c : cases) {
         auto p = positionFromDiagram(c.diagram, Rules::BUGHOUSE);
         for (const Mode& m : modes) {
-            engine.crazyhouseMode = m.crazyhouse;
-            engine.partnerSitting = m.sitting;
-            engine.partnerSaidGo = m.saidGo;
+            p->rules = m.crazyhouse ? Rules::CRAZYHOUSE : Rules::BUGHOUSE;
+            partnerOutlook.partnerSitting = m.sitting;
+            partnerOutlook.partnerSaidGo = m.saidGo;
             const bool on = m.crazyhouse == 0 && m.sitting == 0 && m.saidGo == 0;
             EXPECT_EQ(handPresenceBonus(*p), on ? c.bonus : 0) << c.diagram << " mode " << m.crazyhouse << m.sitting << m.saidGo;
             EXPECT_EQ(opponentHandGaps(*p), on ? c.gaps : 0) << c.diagram << " mode " << m.crazyhouse << m.sitting << m.saidGo;
         }
         // The bonus goes straight into the score, from the side to move's view.
-        engine.crazyhouseMode = 1;
+        p->rules = Rules::CRAZYHOUSE;
         const int32_t without = eval(*p);
-        bughouseWithoutPartnerRequests();
+        bughouseWithoutPartnerRequests(*p);
         EXPECT_EQ(eval(*p) - without, p->sideToMove == WHITE ? c.bonus : -c.bonus) << c.diagram;
     }
 }
@@ -285,9 +286,9 @@ int32_t withoutKingDanger(const Position& p) {
 }
 
 // Everything but king danger must read the same from the other side of the board.
-void expectMirrorImage(const std::string& d) {
-    auto p = positionFromDiagram(d, Rules::BUGHOUSE);
-    auto f = positionFromDiagram(flipped(d), Rules::BUGHOUSE);
+void expectMirrorImage(const std::string& d, Rules rules) {
+    auto p = positionFromDiagram(d, rules);
+    auto f = positionFromDiagram(flipped(d), rules);
     EXPECT_EQ(withoutKingDanger(*f), withoutKingDanger(*p)) << d << " / " << flipped(d);
     EXPECT_EQ(f->material, -p->material) << d;
     EXPECT_EQ(f->pieceSquareSum, -p->pieceSquareSum) << d;
@@ -307,20 +308,17 @@ const char* const MIRROR_DIAGRAMS[] = {
 };
 
 TEST_F(Eval, MirrorImageAgreesOutsideTheKingZones) {
-    for (int mode : {1, 0}) {
-        engine.crazyhouseMode = mode;
-        for (const char* d : MIRROR_DIAGRAMS) expectMirrorImage(d);
-    }
+    for (Rules rules : {Rules::CRAZYHOUSE, Rules::BUGHOUSE})
+        for (const char* d : MIRROR_DIAGRAMS) expectMirrorImage(d, rules);
     EXPECT_NE(handPresenceBonus(*positionFromDiagram(MIRROR_DIAGRAMS[3], Rules::BUGHOUSE)), 0);
 }
 
 TEST_F(Eval, MirrorImageIsExactWhereTheKingZonesAgree) {
     // No square near either king is under pressure, so the whole score mirrors.
-    for (int mode : {1, 0}) {
-        engine.crazyhouseMode = mode;
+    for (Rules rules : {Rules::CRAZYHOUSE, Rules::BUGHOUSE}) {
         for (const char* d : {MIRROR_DIAGRAMS[1], MIRROR_DIAGRAMS[3]}) {
-            auto p = positionFromDiagram(d, Rules::BUGHOUSE);
-            auto f = positionFromDiagram(flipped(d), Rules::BUGHOUSE);
+            auto p = positionFromDiagram(d, rules);
+            auto f = positionFromDiagram(flipped(d), rules);
             EXPECT_EQ(kingDanger(*f, BLACK), kingDanger(*p, WHITE)) << d;
             EXPECT_EQ(kingDanger(*f, WHITE), kingDanger(*p, BLACK)) << d;
             EXPECT_EQ(eval(*f), eval(*p)) << d;
@@ -340,7 +338,6 @@ TEST_F(Eval, KingZonesAreReadLowestSquareFirstForBothColours) {
 TEST_F(Eval, RandomGamesTurnAndColourProperties) {
     int nonZero = 0;
     for (Rules rules : {Rules::CRAZYHOUSE, Rules::BUGHOUSE}) {
-        engine.crazyhouseMode = rules == Rules::CRAZYHOUSE ? 1 : 0;
         playRandomGames(rules, 23, 6, 100, [&](Position& p) {
             const int32_t v = eval(p);
             nonZero += v != 0;
@@ -350,7 +347,7 @@ TEST_F(Eval, RandomGamesTurnAndColourProperties) {
             EXPECT_EQ(eval(p), -v) << "at ply " << p.ply;
             p.sideToMove = opposite(p.sideToMove);
             // Rebuilt from scratch, the position and its mirror image agree.
-            if (p.ply % 10 == 5) expectMirrorImage(diagramOf(p));
+            if (p.ply % 10 == 5) expectMirrorImage(diagramOf(p), rules);
         });
     }
     EXPECT_GT(nonZero, 100);

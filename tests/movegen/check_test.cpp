@@ -1,9 +1,9 @@
 // Check detection, contact checks and evasions.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "movegen/check.h"
 #include "movegen/legality.h"

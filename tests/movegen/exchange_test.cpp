@@ -1,16 +1,17 @@
 // Exchange values of single captures and the ordering of capture lists by them.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
 #include "movegen/exchange.h"
 #include "movegen/generate.h"
+#include "position/piece_values.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ class Exchange : public ::testing::Test {
 protected:
     void SetUp() override {
         initEngineForTests();
-        saved = engine;
+        saved = takeSnapshot();
     }
-    void TearDown() override { engine = saved; }
+    void TearDown() override { restoreSnapshot(saved); }
 
-    EngineState saved;
+    StateSnapshot saved;
 };
 
 struct Ordered {
@@ -88,15 +89,15 @@ TEST_F(Exchange, SingleCaptures) {
 
 TEST_F(Exchange, ValuesComeFromTheSettings) {
     auto p = positionFromDiagram("4k3/8/2p5/3p4/8/8/8/3QK3 w");
-    engine.pieceValue[QUEEN] = 500;
-    engine.pieceValue[PAWN] = 90;
+    pieceValues.pieceValue[QUEEN] = 500;
+    pieceValues.pieceValue[PAWN] = 90;
     EXPECT_EQ(staticExchange(*p, WHITE, parseTestMove(*p, "d1d5")), 90 - 500);
 }
 
 TEST_F(Exchange, RecaptureOrderIsByKindNotByValue) {
     // A bishop dearer than a rook still retakes first: 100, -92, 208, 8. By value the rook
     // would go first: 100, -92, 108, -92.
-    engine.pieceValue[BISHOP] = 300;
+    pieceValues.pieceValue[BISHOP] = 300;
     auto p = positionFromDiagram("3r2k1/8/2b5/3p4/5N2/8/8/3R2K1 w");
     EXPECT_EQ(staticExchange(*p, WHITE, parseTestMove(*p, "f4d5")), 8);
 }
@@ -152,7 +153,7 @@ TEST_F(Exchange, NonCapturesRateAsAKnight) {
     EXPECT_EQ(o.moves, movesOf(*p, "a7a8q e5d6 a7a8n d1d5"));
     EXPECT_EQ(o.goodCount, 3);
     EXPECT_EQ(p->bestCaptureGain[p->ply], 192);
-    engine.pieceValue[KNIGHT] = 150;
+    pieceValues.pieceValue[KNIGHT] = 150;
     EXPECT_EQ(order(*p, movesOf(*p, "e5d6")).goodCount, 1);
     EXPECT_EQ(p->bestCaptureGain[p->ply], 150);
 }
@@ -167,7 +168,7 @@ TEST_F(Exchange, GoodCapturesStartAtTwenty) {
     };
     const Case cases[] = {{212, 1, 20}, {211, 0, 19}, {195, 0, 3}, {150, 0, 0}};
     for (const Case& c : cases) {
-        engine.pieceValue[BISHOP] = c.bishop;
+        pieceValues.pieceValue[BISHOP] = c.bishop;
         p->bestCaptureGain[p->ply] = 12345;
         EXPECT_EQ(order(*p, movesOf(*p, "e3d5")).goodCount, c.good) << c.bishop;
         EXPECT_EQ(p->bestCaptureGain[p->ply], c.recorded) << c.bishop;
@@ -175,7 +176,7 @@ TEST_F(Exchange, GoodCapturesStartAtTwenty) {
     // Behind a pawn taking an undefended knight (192), the same capture ends the good part or not.
     auto two = positionFromDiagram("4k3/8/2p5/3b3n/6P1/4N3/8/4K3 w");
     for (const Case& c : cases) {
-        engine.pieceValue[BISHOP] = c.bishop;
+        pieceValues.pieceValue[BISHOP] = c.bishop;
         const Ordered o = order(*two, movesOf(*two, "e3d5 g4h5"));
         EXPECT_EQ(o.moves, movesOf(*two, "g4h5 e3d5")) << c.bishop;
         EXPECT_EQ(o.goodCount, 1 + c.good) << c.bishop;

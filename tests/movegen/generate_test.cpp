@@ -1,10 +1,10 @@
 // The three generators: content against an independent list, and the order they fix.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "movegen/check.h"
 #include "movegen/generate.h"

@@ -1,10 +1,9 @@
 // The legal-move list, the legality test and the mate rule of each variant.
 
-#include <gtest/gtest.h>
-
 #include <vector>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
 #include "movegen/exchange.h"
 #include "movegen/legality.h"
 #include "search/history.h"
@@ -25,10 +24,7 @@ protected:
     void SetUp() override {
         initEngineForTests();
         resetHistory();
-        savedMode = engine.crazyhouseMode;
     }
-    void TearDown() override { engine.crazyhouseMode = savedMode; }
-    int32_t savedMode = 1;
 };
 
 } // namespace
@@ -90,7 +86,6 @@ TEST_F(Legality, MateAndTheBughouseRule) {
     for (const Case& c : cases) {
         for (bool crazyhouse : {true, false}) {
             auto p = positionFromDiagram(c.diagram, crazyhouse ? Rules::CRAZYHOUSE : Rules::BUGHOUSE);
-            engine.crazyhouseMode = crazyhouse ? 1 : 0;
             EXPECT_EQ(isMate(*p), crazyhouse ? c.crazyhouseMate : c.bughouseMate)
                 << c.diagram << (crazyhouse ? " crazyhouse" : " bughouse");
         }

@@ -1,14 +1,13 @@
 // The quick move screen must agree with the generators on every move word, and the
 // legality test built on it with the legal-move list.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <random>
 #include <set>
 #include <vector>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
 #include "movegen/legality.h"
 #include "movegen/pseudo_legal.h"
 #include "search/history.h"
@@ -65,10 +64,7 @@ TEST(PseudoLegal, AgreesWithTheGeneratorsInCrazyhouse) {
 TEST(PseudoLegal, AgreesWithTheGeneratorsInBughouse) {
     initEngineForTests();
     resetHistory();
-    const int32_t saved = engine.crazyhouseMode;
-    engine.crazyhouseMode = 0;
     checkAgreement(Rules::BUGHOUSE, 12);
-    engine.crazyhouseMode = saved;
 }
 
 TEST(PseudoLegal, SpecialMovesFollowTheirConditions) {

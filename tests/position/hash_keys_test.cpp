@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "driver/game.h"
 #include "position/hash_keys.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"
@@ -47,7 +48,7 @@ TEST(HashKeys, EveryResetGivesIdenticalTablesAndKey) {
     const std::vector<uint64_t> first = allKeys();
     const uint64_t firstKey = p->hashKey;
     p->makeMove(parseTestMove(*p, "e2e4"));
-    p->resetToStart();
+    startNewGame(*p);
     EXPECT_EQ(allKeys(), first);
     EXPECT_EQ(p->hashKey, firstKey);
     EXPECT_EQ(p->hashKey, keyFromScratch(*p));

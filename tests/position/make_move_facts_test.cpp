@@ -1,11 +1,11 @@
 // What single moves do to the board, hands, rights and en-passant square.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 
-#include "driver/engine_state.h"
-#include "movegen/tables.h"
+#include <gtest/gtest.h>
+
+#include "position/piece_values.h"
+#include "position/tables.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"
 
@@ -125,14 +125,14 @@ TEST(MakeMove, CastlingMovesTheRookAndOneFileKingMovesDoNot) {
 TEST(MakeMove, BughouseCaptureFillsNoHand) {
     auto p = after("e2e4 d7d5 e4d5", Rules::BUGHOUSE);
     EXPECT_EQ(p->holdings[WHITE][PAWN], 0);
-    EXPECT_EQ(p->material, engine.pieceValue[PAWN]);
+    EXPECT_EQ(p->material, pieceValues.pieceValue[PAWN]);
     p->makeMove(parseTestMove(*p, "d8d5"));
     EXPECT_EQ(p->material, 0);
     EXPECT_EQ(p->holdings[BLACK][PAWN], 0);
     // In crazyhouse the same capture counts once although the pawn is now in a hand.
     p = after("e2e4 d7d5 e4d5");
     EXPECT_EQ(p->holdings[WHITE][PAWN], 1);
-    EXPECT_EQ(p->material, engine.pieceValue[PAWN]);
+    EXPECT_EQ(p->material, pieceValues.pieceValue[PAWN]);
 }
 
 TEST(MakeMove, ByteCopyKeepsTheInstalledRules) {

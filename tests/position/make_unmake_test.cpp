@@ -1,12 +1,11 @@
 // Every make and unmake keeps all views consistent and takes the position back exactly.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <random>
 
-#include "driver/engine_state.h"
-#include "movegen/tables.h"
+#include <gtest/gtest.h>
+
+#include "position/tables.h"
 #include "support/checked_play.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"

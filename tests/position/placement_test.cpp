@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cstring>
 
-#include "movegen/attacks.h"
+#include <gtest/gtest.h>
+
+#include "position/attacks.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"
 

@@ -1,13 +1,12 @@
 // The move sequences of the perft reference files are real games checked by another engine;
 // replaying them exercises make and unmake on positions nobody wrote by hand.
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
 #include "support/checked_play.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "movegen/tables.h"
+#include "driver/game.h"
+#include "position/tables.h"
 #include "search/ttable.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"
@@ -35,7 +36,7 @@ TEST(ResetToStart, ClearsAGameInProgressAndAdvancesTheAge) {
         p->makeMove(parseTestMove(*p, w));
     p->useBughouseRules();
     const int32_t age = ttAge;
-    p->resetToStart();
+    startNewGame(*p);
     EXPECT_EQ(ttAge, (age + 1) % 8);
     EXPECT_EQ(p->hashKey, key);
     EXPECT_EQ(p->promoted, 0u);

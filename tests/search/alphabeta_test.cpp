@@ -1,17 +1,18 @@
 // What the full-width node returns and which moves it looks at, seen from outside:
 // scores, node counts and the depths it leaves in the table.
 
-#include <gtest/gtest.h>
-
 #include <vector>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
 #include "driver/settings.h"
 #include "eval/eval.h"
 #include "movegen/legality.h"
 #include "search/alphabeta.h"
 #include "search/history.h"
 #include "search/scores.h"
+#include "search/search_control.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/ttable.h"
 #include "support/diagram.h"
@@ -30,7 +31,6 @@ std::unique_ptr<Position> node(const std::string& diagram, Rules rules = Rules::
 struct AlphaBeta : testing::Test {
     void TearDown() override {
         setDefaultSettings();
-        engine.crazyhouseMode = 1;
     }
 
     // The node's score with a full window, the position left as it was.
@@ -84,7 +84,7 @@ TEST_F(AlphaBeta, NoLegalMoveScoresAsTheRulesOfTheVariantSay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        prepareSearch(c.bughouse);
+        prepareSearch();
         const Rules rules = c.bughouse ? Rules::BUGHOUSE : Rules::CRAZYHOUSE;
         for (int32_t depth : c.depths) EXPECT_EQ(fullWindow(c.diagram, depth, rules), c.score) << "depth " << depth;
     }
@@ -106,15 +106,15 @@ TEST_F(AlphaBeta, TheLastThreePliesSearchNoNullMoveAndNoQuietMove) {
     // A window above the static score, so that nothing cuts the node short.
     const int32_t alpha = s + 100, beta = s + 101;
     for (int32_t nullreduct : {0, 2}) {
-        engine.nullreduct = nullreduct;
+        searchParams.nullreduct = nullreduct;
         // No capture and no contact check exists, and no quiet move may be tried: one node.
         EXPECT_EQ(nodes(*start, alpha, beta, 12, 1), 1) << "nullreduct " << nullreduct;
     }
-    engine.nullreduct = 0;
+    searchParams.nullreduct = 0;
     const int64_t withoutNull = nodes(*start, alpha, beta, 13, 1);
     // Every quiet reply is searched, and each is cut off at once by its stand-pat score.
     EXPECT_EQ(withoutNull, 1 + 20);
-    engine.nullreduct = 2;
+    searchParams.nullreduct = 2;
     EXPECT_EQ(nodes(*start, alpha, beta, 13, 1), withoutNull + 1) << "one null move on top";
 }
 
@@ -124,10 +124,10 @@ TEST_F(AlphaBeta, ChecksAreExtendedOnlyBelowTwiceTheIteration) {
     const auto p = node("rnb1kbnr/pppp1ppp/8/4p3/4P2q/5P2/PPPP2PP/RNBQKBNR w KQkq -");
     const int32_t a = -INFINITE_SCORE, b = INFINITE_SCORE;
     currentIteration = 3;
-    engine.checkext = 0;
+    searchParams.checkext = 0;
     const int64_t plain = nodes(*p, a, b, 16, 5);
     EXPECT_EQ(nodes(*p, a, b, 16, 6), plain);
-    engine.checkext = 3;
+    searchParams.checkext = 3;
     EXPECT_EQ(nodes(*p, a, b, 16, 6), plain) << "search ply 6 is not below 2 * 3";
     EXPECT_NE(nodes(*p, a, b, 16, 5), plain) << "search ply 5 is";
     currentIteration = 4;
@@ -153,7 +153,7 @@ TEST_F(AlphaBeta, ASingleEvasionIsExtendedByForceext) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.diagram) + " " + c.reply);
-        engine.forceext = c.forceext;
+        searchParams.forceext = c.forceext;
         ttClear();
         searchPosition = *node(c.diagram);
         alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 4, 1, 0);
@@ -169,12 +169,12 @@ TEST_F(AlphaBeta, AStoppedSearchReturnsAtOnceAndStoresNothing) {
     auto start = startPosition();
     start->ply = 3;
     searchPosition = *start;
-    engine.stopSearch = 1;
+    searchControl.stopSearch = 1;
     searches = 0;
     EXPECT_EQ(alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 40, 1, 0), 0);
     EXPECT_EQ(searches, 1);
     EXPECT_EQ(ttProbe(searchPosition), nullptr);
-    engine.stopSearch = 0;
+    searchControl.stopSearch = 0;
 }
 
 TEST_F(AlphaBeta, ChainsOfChecksNeverRunPastThePerPlyStorage) {

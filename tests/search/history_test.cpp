@@ -1,12 +1,12 @@
 // Success counts and the fixed budget of target squares they compete for.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <random>
 #include <vector>
 
-#include "movegen/tables.h"
+#include <gtest/gtest.h>
+
+#include "position/tables.h"
 #include "search/history.h"
 #include "support/diagram.h"
 

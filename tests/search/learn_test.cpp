@@ -1,7 +1,5 @@
 // The learn table: its file, the probe, and the lesson spread over a finished game.
 
-#include <gtest/gtest.h>
-
 #include <dirent.h>
 #include <unistd.h>
 
@@ -11,13 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
+#include "driver/game.h"
 #include "movegen/legality.h"
+#include "search/game_modes.h"
 #include "search/learn.h"
 #include "search/ttable.h"
 #include "support/engine_fixture.h"
 #include "support/process.h"
+#include "support/state_snapshot.h"
 #include "support/stdout_capture.h"
+#include "search/table_memory.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ constexpr size_t LEARN_FILE_BYTES = 4194304;
 // Each test works in a directory of its own with default tables and learning in crazyhouse.
 struct LearnTest : testing::Test {
     std::string home, directory;
-    EngineState savedEngine = engine;
+    StateSnapshot savedRecords = takeSnapshot();
     int32_t savedDecisivePly = decisivePly;
 
     void SetUp() override {
@@ -38,24 +41,23 @@ struct LearnTest : testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory = pattern;
         ASSERT_EQ(chdir(directory.c_str()), 0);
-        engine.learningOn = 0;  // so that the allocation reads no file
+        gameModes.learningOn = 0;  // so that the allocation reads no file
         ASSERT_TRUE(beginStdoutCapture());
         allocateTables(MIN_TABLE_BYTES);
         endStdoutCapture();
-        engine.learningOn = 1;
-        engine.crazyhouseMode = 1;
+        gameModes.learningOn = 1;
     }
     void TearDown() override {
-        engine = savedEngine;
+        restoreSnapshot(savedRecords);
         decisivePly = savedDecisivePly;
         for (const std::string& name : filesHere()) unlink(name.c_str());
         EXPECT_EQ(chdir(home.c_str()), 0);
         rmdir(directory.c_str());
-        engine.learningOn = 0;
+        gameModes.learningOn = 0;
         beginStdoutCapture();
         allocateTables(MIN_TABLE_BYTES);
         endStdoutCapture();
-        engine = savedEngine;
+        restoreSnapshot(savedRecords);
     }
 
     static std::vector<std::string> filesHere() {
@@ -158,7 +160,7 @@ TEST_F(LearnTest, ReallocationReadsTheFileAgain) {
 
 TEST_F(LearnTest, ProbeGivesATenthOfTheScoreOnlyWhenLearningInCrazyhouse) {
     auto p = startPosition();
-    p->playMove(parseTestMove(*p, "e2e4"), 0);
+    playGameMove(*p, parseTestMove(*p, "e2e4"), 0);
     TTEntry& e = learnTable[p->sideToMove][p->hashKey & learnMask];
     e.keyCheck = keyCheckOf(p->hashKey);
     e.keyCheckHigh = keyCheckHighOf(p->hashKey);
@@ -171,11 +173,12 @@ TEST_F(LearnTest, ProbeGivesATenthOfTheScoreOnlyWhenLearningInCrazyhouse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.score << " " << c.learning << c.crazyhouse);
         e.score = c.score;
-        engine.learningOn = c.learning;
-        engine.crazyhouseMode = c.crazyhouse;
+        gameModes.learningOn = c.learning;
+        p->rules = c.crazyhouse ? Rules::CRAZYHOUSE : Rules::BUGHOUSE;
         EXPECT_EQ(learnProbe(*p), c.expected);
     }
-    engine.learningOn = engine.crazyhouseMode = 1;
+    gameModes.learningOn = 1;
+    p->rules = Rules::CRAZYHOUSE;
     p->setSideToMove(WHITE);  // the white table holds nothing for this key
     EXPECT_EQ(learnProbe(*p), 0);
 }
@@ -230,7 +233,7 @@ TEST_F(LearnTest, LessonFadesTowardTheStartOfTheGame) {
             const int n = legalMoves(*p, legal.moves);
             ASSERT_GT(n, 0);
             choice = choice * 1103515245u + 12345u;
-            ASSERT_EQ(p->playMove(legal.moves[(choice >> 16) % n], 0), 0);
+            ASSERT_EQ(playGameMove(*p, legal.moves[(choice >> 16) % n], 0), 0);
         }
         ASSERT_EQ(p->ply, 41);
         decisivePly = c.decisivePly;
@@ -264,7 +267,7 @@ TEST_F(LearnTest, LessonOfTheExampleGameShrinksByATwentieth) {
     std::vector<uint64_t> whiteKeys;
     for (int i = 0; i < 40; ++i) {
         if (p->sideToMove == WHITE) whiteKeys.push_back(p->hashKey);
-        ASSERT_EQ(p->playMove(parseTestMove(*p, shuffle[i % 8]), 0), 0);
+        ASSERT_EQ(playGameMove(*p, parseTestMove(*p, shuffle[i % 8]), 0), 0);
     }
     // The knights come home every four plies, so white's positions repeat and collect several shares.
     decisivePly = 0;

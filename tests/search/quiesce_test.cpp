@@ -1,14 +1,14 @@
 // The capture search below the horizon.
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
 #include "eval/eval.h"
 #include "search/history.h"
 #include "search/quiesce.h"
 #include "search/scores.h"
+#include "search/search_control.h"
 #include "search/search_state.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
@@ -20,10 +20,10 @@ protected:
     void SetUp() override {
         initEngineForTests();
         resetHistory();
-        engine.stopSearch = 0;
+        searchControl.stopSearch = 0;
         quiesces = 0;
     }
-    void TearDown() override { engine.stopSearch = 0; }
+    void TearDown() override { searchControl.stopSearch = 0; }
 
     int32_t run(const char* diagram, int32_t alpha = -INFINITE_SCORE, int32_t beta = INFINITE_SCORE, int ply = 0) {
         searchPosition = *positionFromDiagram(diagram);
@@ -80,7 +80,7 @@ TEST_F(Quiesce, CapturingTheKingScoresInfinite) {
 
 TEST_F(Quiesce, StopReturnsTheStaticScore) {
     const char* diagram = "4k3/8/8/3q4/4P3/8/8/4K3 w";
-    engine.stopSearch = 1;
+    searchControl.stopSearch = 1;
     EXPECT_EQ(run(diagram), eval(*positionFromDiagram(diagram)));
     EXPECT_EQ(quiesces, 0);
 }

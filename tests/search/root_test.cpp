@@ -1,16 +1,18 @@
 // The root search: what it plays, when it stops, and what it reuses from the table.
 
-#include <gtest/gtest.h>
-
 #include <map>
 #include <sstream>
 #include <string>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
 #include "movegen/legality.h"
-#include "position/notation.h"
-#include "search/scores.h"
+#include "notation/notation.h"
+#include "search/game_modes.h"
 #include "search/history.h"
+#include "search/scores.h"
+#include "search/search_control.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/think.h"
 #include "search/time_control.h"
@@ -37,8 +39,7 @@ int reportedDepth(const std::string& output) {
 
 struct RootSearch : testing::Test {
     void TearDown() override {
-        engine.searchDepthLimit = 0;
-        engine.crazyhouseMode = 1;
+        searchParams.searchDepthLimit = 0;
     }
 };
 
@@ -96,7 +97,7 @@ TEST_F(RootSearch, DepthLimitRunsTheIterationsBeforeIt) {
         const RootResult r = searchRootOn(*p, c.limit);
         EXPECT_EQ(currentIteration, c.finished + 1);
         EXPECT_EQ(reportedDepth(r.output), c.finished);
-        EXPECT_EQ(engine.timeAllotment, UNLIMITED_MS);
+        EXPECT_EQ(searchControl.timeAllotment, UNLIMITED_MS);
         Position check = *p;
         EXPECT_TRUE(isLegalMove(check, r.move)) << text(r.move);
         EXPECT_GT(searches, 0);
@@ -124,7 +125,7 @@ TEST_F(RootSearch, ASingleLegalMoveIsPlayedWithoutSearchInCrazyhouseOnly) {
     EXPECT_EQ(searches, 0);
 
     // Bughouse searches it, for the partner's sake, and stops after one iteration.
-    prepareSearch(true);
+    prepareSearch();
     r = searchRootOn(*positionFromDiagram(diagram, Rules::BUGHOUSE), 0);
     EXPECT_EQ(text(r.move), "e1f2");
     EXPECT_GT(searches, 0);
@@ -169,10 +170,10 @@ TEST_F(RootSearch, ARootEntryIsIgnoredUnlessExactWithALegalMove) {
 // iteration from the sixth on. The thinking lines tell each iteration's score.
 TEST_F(RootSearch, ALostPositionDoublesTheAllotmentFromIterationSix) {
     prepareSearch();
-    engine.analyzeMode = 1;
+    gameModes.analyzeMode = 1;
     // Black is mated in three whatever it plays.
     const RootResult r = searchRootOn(*positionFromDiagram("6k1/5ppp/8/8/8/8/8/R5K1[QQ] b"), 9);
-    engine.analyzeMode = 0;
+    gameModes.analyzeMode = 0;
     EXPECT_LT(r.score, -MATE_THRESHOLD);
     EXPECT_EQ(currentIteration, 9);
     EXPECT_EQ(r.output.find("Found move"), std::string::npos) << "no summary in analysis";
@@ -201,7 +202,7 @@ TEST_F(RootSearch, ALostPositionDoublesTheAllotmentFromIterationSix) {
         if (lastScore[iteration - 1] <= -10000) expected *= 2;
     }
     EXPECT_GT(expected, UNLIMITED_MS);
-    EXPECT_EQ(engine.timeAllotment, expected);
+    EXPECT_EQ(searchControl.timeAllotment, expected);
 }
 
 TEST_F(RootSearch, TheSummaryReportsTheSearch) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/engine_state.h"
+#include "search/game_modes.h"
+#include "search/search_control.h"
+#include "search/search_params.h"
 #include "search/time_control.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
@@ -29,7 +31,7 @@ TEST(TimeControl, AllotmentsFollowTheClocks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        prepareSearch(c.bughouse);
+        prepareSearch();
         auto p = startPosition(c.bughouse ? Rules::BUGHOUSE : Rules::CRAZYHOUSE);
         p->setEngineColour(BLACK);
         p->setClock(BLACK, c.own);
@@ -37,7 +39,7 @@ TEST(TimeControl, AllotmentsFollowTheClocks) {
         searchPosition = *p;
         initialClock = c.initial;
         allocateTime();
-        EXPECT_EQ(engine.timeAllotment, c.allotment);
+        EXPECT_EQ(searchControl.timeAllotment, c.allotment);
     }
 }
 
@@ -49,11 +51,11 @@ TEST(TimeControl, DepthLimitAndAnalysisLiftTheLimit) {
         p->setClock(BLACK, 700);
         searchPosition = *p;
         initialClock = 700;
-        engine.searchDepthLimit = analysis ? 0 : 4;
-        engine.analyzeMode = analysis;
+        searchParams.searchDepthLimit = analysis ? 0 : 4;
+        gameModes.analyzeMode = analysis;
         allocateTime();
-        EXPECT_EQ(engine.timeAllotment, UNLIMITED_MS);
+        EXPECT_EQ(searchControl.timeAllotment, UNLIMITED_MS);
     }
-    engine.analyzeMode = 0;
-    engine.searchDepthLimit = 0;
+    gameModes.analyzeMode = 0;
+    searchParams.searchDepthLimit = 0;
 }

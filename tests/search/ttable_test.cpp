@@ -1,13 +1,14 @@
 // Table sizes, the replacement and bound rules of the store, probing and clearing.
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
+#include "driver/game.h"
 #include "search/ttable.h"
 #include "support/engine_fixture.h"
 #include "support/stdout_capture.h"
+#include "search/table_memory.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ TEST_F(TableTest, AProbeHitMakesAnOldEntryCurrent) {
 
 TEST_F(TableTest, ClearUnmatchesEverythingAndMakesItOld) {
     std::unique_ptr<Position> q = startPosition();
-    q->playMove(parseTestMove(*q, "e2e4"), 0);
+    playGameMove(*q, parseTestMove(*q, "e2e4"), 0);
     const Move e2e4 = parseTestMove(*p, "e2e4");
     ttStore(*p, 40, e2e4, 57, -100, 100);
     ttStore(*q, 40, NO_MOVE, 150, -100, 100);

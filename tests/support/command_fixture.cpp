@@ -1,6 +1,9 @@
 #include "support/command_fixture.h"
 
 #include "driver/commands.h"
+#include "driver/session.h"
+#include "search/game_modes.h"
+#include "search/search_control.h"
 #include "support/engine_fixture.h"
 #include "support/stdout_capture.h"
 
@@ -18,14 +21,14 @@ std::string runCommands(const std::string& lines) {
 
 void InProcessEngineTest::SetUp() {
     initEngineForTests();
-    engine.xboardMode = 0;
-    engine.analyzeMode = 0;
-    engine.learningOn = 0;
-    engine.personalityCount = 0;
-    engine.pondering = 0;
+    gameModes.xboardMode = 0;
+    gameModes.analyzeMode = 0;
+    gameModes.learningOn = 0;
+    session.personalityCount = 0;
+    searchControl.pondering = 0;
 }
 
 void InProcessEngineTest::TearDown() {
-    engine = savedEngine;
+    restoreSnapshot(savedRecords);
     gamePosition = *savedGame;
 }

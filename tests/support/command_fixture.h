@@ -1,14 +1,14 @@
 #pragma once
 // In-process tests of the interpreter: commands run on the process-wide state.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
-#include "driver/engine_state.h"
+#include <gtest/gtest.h>
+
 #include "position/position.h"
 #include "support/engine_fixture.h"
+#include "support/state_snapshot.h"
 
 // Runs each line as an interpreter command and returns what they sent.
 std::string runCommands(const std::string& lines);
@@ -17,7 +17,7 @@ std::string runCommands(const std::string& lines);
 // with the modes that would print more or write files switched off.
 struct InProcessEngineTest : testing::Test {
     // Built first, so that what is given back is a started engine.
-    EngineState savedEngine = (initEngineForTests(), engine);
+    StateSnapshot savedRecords = (initEngineForTests(), takeSnapshot());
     std::unique_ptr<Position> savedGame = std::make_unique<Position>(gamePosition);
 
     void SetUp() override;

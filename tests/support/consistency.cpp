@@ -3,10 +3,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "driver/engine_state.h"
-#include "eval/piece_square.h"
-#include "movegen/tables.h"
 #include "position/hash_keys.h"
+#include "position/piece_square.h"
+#include "position/piece_values.h"
+#include "position/tables.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ Bitboard naiveAttacks(const Position& p, int s) {
 int32_t boardAndHandMaterial(const Position& p) {
     int32_t m = 0;
     for (int s = 0; s < 64; ++s)
-        if (p.board[s]) m += (colourAt(p, s) == WHITE ? 1 : -1) * engine.pieceValue[p.board[s]];
+        if (p.board[s]) m += (colourAt(p, s) == WHITE ? 1 : -1) * pieceValues.pieceValue[p.board[s]];
     for (PieceType t = PAWN; t <= KING; ++t)
-        m += (p.holdings[WHITE][t] - p.holdings[BLACK][t]) * engine.pieceValue[t];
+        m += (p.holdings[WHITE][t] - p.holdings[BLACK][t]) * pieceValues.pieceValue[t];
     return m;
 }
 
@@ -160,7 +160,7 @@ int32_t captureHandGain(const Position& before, Move m) {
     if (!captured && movedPiece(m) == PAWN && to == before.enPassantSquare) captured = PAWN;
     if (!captured) return 0;
     const PieceType gained = (before.promoted & squareMask[to]) ? PAWN : captured;
-    return (before.sideToMove == WHITE ? 1 : -1) * engine.pieceValue[gained];
+    return (before.sideToMove == WHITE ? 1 : -1) * pieceValues.pieceValue[gained];
 }
 
 std::string compareForReaders(const Position& a, const Position& b) {

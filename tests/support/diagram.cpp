@@ -1,10 +1,10 @@
 #include "support/diagram.h"
 
-#include <gtest/gtest.h>
-
 #include <sstream>
 
-#include "movegen/tables.h"
+#include <gtest/gtest.h>
+
+#include "position/tables.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"
 

@@ -2,25 +2,27 @@
 
 #include <sstream>
 
-#include "driver/engine_state.h"
+#include "driver/game.h"
 #include "driver/settings.h"
-#include "eval/piece_square.h"
-#include "movegen/tables.h"
+#include "driver/startup.h"
+#include "eval/eval_settings.h"
+#include "position/piece_square.h"
+#include "position/tables.h"
 
 void initEngineForTests() {
     static bool done = false;
     if (done) return;
     setDefaultSettings();
-    engine.crazyhouseMode = 1;  // as at start-up
+    installFrontEnd();
     initTables();
-    buildPieceSquareTables();
+    buildPieceSquareTables(evalWeights.defactor);
     done = true;
 }
 
 std::unique_ptr<Position> startPosition(Rules rules) {
     initEngineForTests();
     auto p = std::make_unique<Position>();
-    p->resetToStart();
+    startNewGame(*p);
     p->rules = rules;
     return p;
 }

@@ -1,9 +1,9 @@
 #include "support/engine_session.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 const std::string TABLES_16 = "Created 16777216 byte transposition table and 4194304 byte learn table.";
 

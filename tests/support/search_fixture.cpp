@@ -1,16 +1,21 @@
 #include "support/search_fixture.h"
 
-#include "driver/engine_state.h"
 #include "driver/settings.h"
+#include "eval/eval_settings.h"
+#include "search/game_modes.h"
 #include "search/history.h"
 #include "search/root.h"
+#include "search/search_control.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/sitting_state.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
 #include "support/engine_fixture.h"
 #include "support/stdout_capture.h"
+#include "search/table_memory.h"
 
-void prepareSearch(bool bughouse) {
+void prepareSearch() {
     initEngineForTests();
     setDefaultSettings();
     if (!ttTable[0]) {
@@ -20,16 +25,15 @@ void prepareSearch(bool bughouse) {
     }
     ttClear();
     resetHistory();
-    engine.crazyhouseMode = bughouse ? 0 : 1;
-    engine.analyzeMode = engine.forceMode = engine.xboardMode = 0;
-    engine.stopSearch = engine.searchAgain = engine.moveNow = engine.pondering = 0;
-    engine.sitting = engine.sitAnnounced = engine.askedPartnerToSit = 0;
-    engine.partnerSaidGo = engine.partnerSitting = engine.partnerSitMoves = 0;
-    engine.partnerMove = NO_MOVE;
-    engine.searchDepthLimit = 0;
-    engine.ratingDifference = 0;
-    engine.learningOn = 0;
-    engine.gameInProgress = 1;
+    gameModes.analyzeMode = gameModes.forceMode = gameModes.xboardMode = 0;
+    searchControl.stopSearch = searchControl.searchAgain = searchControl.moveNow = searchControl.pondering = 0;
+    sittingState.sitting = sittingState.sitAnnounced = sittingState.askedPartnerToSit = 0;
+    partnerOutlook.partnerSaidGo = partnerOutlook.partnerSitting = sittingState.partnerSitMoves = 0;
+    sittingState.partnerMove = NO_MOVE;
+    searchParams.searchDepthLimit = 0;
+    gameModes.ratingDifference = 0;
+    gameModes.learningOn = 0;
+    gameModes.gameInProgress = 1;
     searches = quiesces = ttHits = ttWrites = 0;
     currentIteration = 1;
     decisivePly = 0;
@@ -42,7 +46,7 @@ RootResult searchRootOn(const Position& game, int32_t depthLimit, int32_t clockM
     gamePosition.setClock(BLACK, clockMs);
     gamePosition.markTurnStart();
     initialClock = clockMs;
-    engine.searchDepthLimit = depthLimit;
+    searchParams.searchDepthLimit = depthLimit;
     searchPosition = gamePosition;
     RootResult result{NO_MOVE, 0, ""};
     beginStdoutCapture();

@@ -8,8 +8,8 @@
 #include "position/position.h"
 
 // Default settings and modes, the default tables allocated and cleared, history reset.
-// Variant is crazyhouse unless bughouse is asked for (the position's rules must match).
-void prepareSearch(bool bughouse = false);
+// The variant is the searched position's own.
+void prepareSearch();
 
 struct RootResult {
     Move move;

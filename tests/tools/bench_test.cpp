@@ -2,10 +2,10 @@
 
 #include <sys/wait.h>
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/process.h"
 
@@ -63,4 +63,15 @@ TEST(Bench, ABadDepthIsRefused) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.rate, "Usage: quorvanel bench [DEPTH], DEPTH from 1 to 31");
     }
+}
+
+// The search's node count at the default depth is pinned; a deliberate change of the search
+// updates bench/signature.txt in the same commit.
+TEST(Bench, TheDefaultBenchGivesThePinnedSignature) {
+    const std::string pinned = readWholeFile(std::string(QV_SOURCE_DIR) + "/bench/signature.txt");
+    ASSERT_FALSE(pinned.empty()) << "bench/signature.txt is missing";
+    const std::string expected = pinned.substr(0, pinned.find_first_of("\r\n"));
+    const BenchRun run = runBench({"bench"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.nodes, "Nodes searched: " + expected);
 }

@@ -2,11 +2,11 @@
 
 #include <sys/wait.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/process.h"
 

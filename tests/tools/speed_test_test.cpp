@@ -1,9 +1,9 @@
 // The speed test replays board A of a game file, then counts and times three benchmarks.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tools/speed_test.h"
 #include "tools/tool_run.h"

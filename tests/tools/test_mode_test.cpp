@@ -1,12 +1,12 @@
 // Test mode replays board A of a game file and searches the positions asked for.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "movegen/legality.h"
-#include "position/notation.h"
+#include "notation/notation.h"
 #include "support/engine_fixture.h"
 #include "tools/tool_run.h"
 

@@ -1,0 +1,20 @@
+#pragma once
+// What the front end keeps about the session: its own modes, the personality registry and
+// the bughouse partner.
+
+#include <cstdint>
+
+#include "io/output.h"
+
+constexpr int MAX_PERSONALITIES = 10;
+
+struct Session {
+    int32_t gameEndAnnounced;
+    int32_t ponderAllowed;
+    char personalityNames[MAX_PERSONALITIES][TEXT_SIZE];
+    int32_t personalityCount;
+    int32_t partnerPresent;
+    char partnerName[TEXT_SIZE];
+};
+
+extern Session session;

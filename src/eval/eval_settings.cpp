@@ -1,0 +1,4 @@
+#include "eval/eval_settings.h"
+
+EvalWeights evalWeights{};
+PartnerOutlook partnerOutlook{};

@@ -1,0 +1,8 @@
+#pragma once
+// Finding the program's data files.
+
+#include <cstdio>
+
+// Looks in $DB_DIRECTORY, the current directory, $HOME, then ../share/quorvanel beside
+// the program.
+FILE* openDataFile(const char* name, const char* mode);

@@ -1,0 +1,17 @@
+#pragma once
+// Output: every line the program prints goes through sendText and into the log.
+
+#include <cstdio>
+
+// Text lines and words are at most this long, with their terminating NUL.
+constexpr int TEXT_SIZE = 512;
+
+extern FILE* logFile;
+
+void openLog(const char* name);
+void sendText(const char* text);
+// A notice for the user about the program's files: on standard error, or only into the
+// log once xboard is attached, since it reads standard error and takes some wordings
+// ("not found") for a failed start.
+void sendNotice(const char* text);
+void setNoticesToLogOnly(bool on);

@@ -1,0 +1,3 @@
+#include "position/piece_values.h"
+
+PieceValues pieceValues{};

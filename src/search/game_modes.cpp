@@ -1,0 +1,3 @@
+#include "search/game_modes.h"
+
+GameModes gameModes{};

@@ -1,0 +1,3 @@
+#include "search/report.h"
+
+SearchReport searchReport{};

@@ -1,0 +1,3 @@
+#include "search/search_params.h"
+
+SearchParams searchParams{};
