@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""A scriptable xboard engine for testing the arena: it keeps its own board with the
+arena's rules and plays what its behaviour words say.
+
+  fake_engine.py WORD[,WORD...]
+
+  first         play the first legal move (in generation order), drops last
+  shuffle       move a knight out and back, never capturing
+  script:M:M..  play these words in turn, then sit
+  silent@N      from its N-th move on, never move again
+  illegal@N     its N-th move is a pawn drop on the first rank
+  crash@N       exit instead of its N-th move
+  resign@N      resign instead of its N-th move
+  complain@N    print "Error (test): ..." before its N-th move
+  ptell:TEXT@N  send "tellics ptell TEXT" before its N-th move
+  nofeatures    a protocol-1 engine: no feature line
+  noping        announce ping=1 and never answer it
+  usermove      ask for usermove=1
+  san           ask for san=1 (and play coordinates anyway)
+  delay:S       think S seconds per move (default 0.02)
+"""
+
+import os
+import sys
+
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import rules  # noqa: E402
+
+
+def parse(spec):
+    actions, options = {}, {}
+    for word in spec.split(","):
+        if "@" in word and not word.startswith("script:") and word.rsplit("@", 1)[1].isdigit():
+            name, n = word.rsplit("@", 1)
+            actions.setdefault(int(n), []).append(name)
+        elif ":" in word:
+            key, value = word.split(":", 1)
+            options[key] = value
+        elif word:
+            options[word] = True
+    return actions, options
+
+
+def main():
+    actions, options = parse(sys.argv[1] if len(sys.argv) > 1 else "first")
+    delay = float(options.get("delay", 0.02))
+    script = options["script"].split(":") if "script" in options else None
+    pos = rules.Position()
+    me = None  # colour this engine plays; set by go or by the first move it receives
+    played = 0
+    silent = False
+    out = sys.stdout
+
+    def say(text):
+        out.write(text + "\n")
+        out.flush()
+
+    def choose():
+        legal = pos.legal_moves()
+        if not legal:
+            return None
+        if script is not None:
+            return script[played] if played < len(script) else None
+        if "shuffle" in options:
+            for m in legal:
+                if m.frm is not None and pos.board[m.frm] in ("N", "n") and m.to in (6, 21, 45, 62):
+                    return m
+        return legal[0]
+
+    def maybe_move():
+        nonlocal pos, played, silent
+        if me is None or pos.turn != me or silent:
+            return
+        n = played + 1
+        for action in actions.get(n, []):
+            if action == "complain":
+                say("Error (test): complaint before move %d" % n)
+            elif action.startswith("ptell:"):
+                say("tellics ptell " + action[len("ptell:"):])
+            elif action == "crash":
+                sys.exit(3)
+            elif action == "resign":
+                say("resign")
+                silent = True
+                return
+            elif action == "silent":
+                silent = True
+                return
+            elif action == "illegal":
+                say("move P@%s" % ("a1" if me == rules.WHITE else "a8"))
+                silent = True
+                return
+        m = choose()
+        if m is None:
+            return  # nothing to play: sit until the hand changes
+        time.sleep(delay)
+        played += 1
+        if isinstance(m, str):  # a scripted word goes out as written, legal or not
+            say("move " + m)
+            m = pos.parse_move(m)
+            if m is None:
+                return
+        else:
+            say("move " + rules.move_text(m))
+        pos = pos.play(m)[0]
+
+    for line in sys.stdin:
+        words = line.split()
+        if not words:
+            continue
+        cmd = words[0]
+        if cmd == "protover":
+            if "nofeatures" not in options:
+                say("feature myname=\"fake\" variants=\"bughouse\" usermove=%d san=%d ping=1 sigint=0"
+                    " done=1" % ("usermove" in options, "san" in options))
+        elif cmd == "ping":
+            if "noping" not in options:
+                say("pong " + words[1])
+        elif cmd == "new":
+            pos, me, played, silent = rules.Position(), rules.BLACK, 0, False
+        elif cmd == "go":
+            me = pos.turn
+            maybe_move()
+        elif cmd == "force":
+            me = None
+        elif cmd == "quit":
+            return
+        elif cmd == "holding" and len(words) >= 3:
+            for colour, group in ((rules.WHITE, words[1]), (rules.BLACK, words[2])):
+                pos.hands[colour] = dict.fromkeys("PNBRQ", 0)
+                for ch in group.strip("[]"):
+                    pos.hands[colour][ch.upper()] += 1
+            maybe_move()
+        elif cmd in ("usermove",) or (len(cmd) in (4, 5) and cmd[0] in "abcdefghPNBRQ"
+                                      and cmd[1] in "12345678@"):
+            word = words[1] if cmd == "usermove" else cmd
+            m = pos.parse_move(word)
+            if m is None:
+                say("Illegal move: " + word)
+                continue
+            pos = pos.play(m)[0]
+            maybe_move()
+
+
+if __name__ == "__main__":
+    main()
