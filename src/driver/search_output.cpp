@@ -171,6 +171,13 @@ void tellPartner(const char* message) {
 }  // namespace
 
 void installSearchReport() {
-    searchReport = SearchReport{printThinking,         sendSearchSummary, reportAlreadySearched, reportNoLegalMove,
-                                reportPondering,       reportPonderingEnded, tellPartner};
+    searchReport = SearchReport{
+        .thinking = printThinking,
+        .summary = sendSearchSummary,
+        .alreadySearched = reportAlreadySearched,
+        .noLegalMove = reportNoLegalMove,
+        .pondering = reportPondering,
+        .ponderingEnded = reportPonderingEnded,
+        .tellPartner = tellPartner,
+    };
 }

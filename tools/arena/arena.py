@@ -33,6 +33,8 @@ KNOWN_FEATURES = {"ping", "setboard", "playother", "san", "usermove", "time", "d
                   "pause", "nps", "debug", "memory", "smp", "egt", "option", "done", "exclude",
                   "setscore", "highlight"}
 SITTING_WORDS = ("sitting", "frozen")
+# Sjeng's answer to "sit" says it is sitting too, in words of its own.
+SITTING_PHRASES = ("ok, i sit",)
 PTELL_CAP = 1000  # per engine and game: two engines answering each other forever stop here
 
 
@@ -344,7 +346,8 @@ class Game:
         self.flag = {"engine": e.name, "team": e.team, "board": board, "colour": colour,
                      "last_ptell": last,
                      "last_ptell_age": round(at - e.last_ptell[0], 3) if e.last_ptell else None,
-                     "announced_sitting": word in SITTING_WORDS,
+                     "announced_sitting": word in SITTING_WORDS or
+                     bool(last and last.lower().startswith(SITTING_PHRASES)),
                      "asked_partner_to_sit": word == "sit",
                      "had_legal_move": bool(pos.legal_moves()),
                      "silent_seconds": round(at - e.last_output, 3)}
@@ -499,7 +502,6 @@ class Game:
                 for line in e.sanitizer_lines()[:5]:
                     self.fault(e, "sanitizer", line.strip())
         for name in killed:
-            e = self.engines[name]
             self.events.append("%8.2f  note   %s did not leave after quit; killed" % (self.t(), name))
 
     def run(self):

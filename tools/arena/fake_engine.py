@@ -12,7 +12,7 @@ arena's rules and plays what its behaviour words say.
   crash@N       exit instead of its N-th move
   resign@N      resign instead of its N-th move
   complain@N    print "Error (test): ..." before its N-th move
-  ptell:TEXT@N  send "tellics ptell TEXT" before its N-th move
+  ptell:TEXT@N  send "tellics ptell TEXT" before its N-th move (%2C for a comma)
   nofeatures    a protocol-1 engine: no feature line
   noping        announce ping=1 and never answer it
   usermove      ask for usermove=1
@@ -24,6 +24,7 @@ import os
 import sys
 
 import time
+from urllib.parse import unquote
 
 sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -79,7 +80,7 @@ def main():
             if action == "complain":
                 say("Error (test): complaint before move %d" % n)
             elif action.startswith("ptell:"):
-                say("tellics ptell " + action[len("ptell:"):])
+                say("tellics ptell " + unquote(action[len("ptell:"):]))
             elif action == "crash":
                 sys.exit(3)
             elif action == "resign":

@@ -130,11 +130,27 @@ class Verdicts(unittest.TestCase):
             delivered = {}
             for name in ("A1", "A2"):
                 with open(os.path.join(out, "game-001", name + ".io.log")) as f:
-                    delivered[name] = [ln.split(" > ", 1)[1].rstrip("\n") for ln in f if " > ptell" in ln]
+                    delivered[name] = [ln.split(" > ", 1)[1].rstrip("\n")
+                                       for ln in f if " > ptell" in ln]
             self.assertEqual(delivered["A2"], ["ptell go", "ptell sitting (waiting)"])
             self.assertEqual(delivered["A1"], ["ptell sit"])
             self.assertIn("ptell: ", data["summary_line"])
             self.assertIn("sitting 1", data["summary_line"])
+
+    def test_sitting_is_read_from_the_last_ptell(self):
+        # (last message of the engine that flags, announced sitting, asked partner to sit)
+        for text, sitting, asked in (("sitting (N@e4 with mate)", True, False),
+                                     ("Frozen", True, False), ("Ok, I sit next move.", True, False),
+                                     ("sit (my opponent is waiting)", False, True),
+                                     ("go", False, False), ("I'm sitting", False, False)):
+            with self.subTest(text), tempfile.TemporaryDirectory() as out:
+                code, data = run_series(out, {"A1": "shuffle,ptell:%s@2,silent@2" % text.replace(",", "%2C"),
+                                              "A2": "shuffle", "B1": "shuffle", "B2": "shuffle"},
+                                        ["--games", "1", "--time", "1"])
+                flag = data["games"][0]["flag"]
+                self.assertEqual((flag["engine"], flag["last_ptell"]), ("A1", text))
+                self.assertEqual((flag["announced_sitting"], flag["asked_partner_to_sit"]),
+                                 (sitting, asked))
 
     def test_seats_rotate(self):
         with tempfile.TemporaryDirectory() as out:
