@@ -32,6 +32,7 @@ KNOWN_FEATURES = {"ping", "setboard", "playother", "san", "usermove", "time", "d
                   "sigterm", "reuse", "analyze", "myname", "variants", "colors", "ics", "name",
                   "pause", "nps", "debug", "memory", "smp", "egt", "option", "done", "exclude",
                   "setscore", "highlight"}
+CLAIMS = ("1-0", "0-1", "1/2-1/2", "*")
 SITTING_WORDS = ("sitting", "frozen")
 # Sjeng's answer to "sit" says it is sitting too, in words of its own.
 SITTING_PHRASES = ("ok, i sit",)
@@ -319,8 +320,13 @@ class Game:
         for key, _ in self.sel.select(timeout):
             e = key.data
             at = now()
-            for line in e.read_lines():
-                self.handle_line(e, line, at, pings)
+            lines = e.read_lines()
+            for i, line in enumerate(lines):
+                try:
+                    self.handle_line(e, line, at, pings)
+                except GameOver:
+                    self.late_claims(e, lines[i + 1:])
+                    raise
             if e.eof:
                 self.sel.unregister(e.proc.stdout)
                 code = e.proc.wait()
@@ -384,14 +390,25 @@ class Game:
             self.handle_tellics(e, line.split(None, 1)[1] if len(words) > 1 else "", at)
         elif cmd == "resign":
             self.lose(e, "resign", "%s resigned" % e.name)
-        elif cmd in ("1-0", "0-1", "1/2-1/2", "*"):
-            self.claims.append({"engine": e.name, "text": line, "t": round(at - self.t0, 3)})
-            self.events.append("%8.2f  claim  %s: %s" % (at - self.t0, e.name, line))
+        elif cmd in CLAIMS:
+            self.record_claim(e, line, at)
         elif line.startswith("Illegal move") or cmd.startswith("Error"):
             self.complaints.append({"engine": e.name, "text": line, "t": round(at - self.t0, 3)})
             self.fault(e, "protocol", line)
         elif cmd == "telluser" or cmd == "tellusererror":
             self.tellics.append({"engine": e.name, "text": line, "t": round(at - self.t0, 3)})
+
+    def record_claim(self, e, line, at, late=False):
+        """Engines' result claims are kept to compare with the arena's verdict, also those
+        that come in answer to the game-ending move."""
+        self.claims.append({"engine": e.name, "text": line, "t": round(at - self.t0, 3),
+                            "after_end": late or self.result is not None})
+        self.events.append("%8.2f  claim  %s: %s" % (at - self.t0, e.name, line))
+
+    def late_claims(self, e, lines):
+        for line in lines:
+            if line.split()[:1] and line.split()[0] in CLAIMS:
+                self.record_claim(e, line, now(), late=True)
 
     def handle_features(self, e, line):
         e.saw_feature = True
@@ -489,7 +506,7 @@ class Game:
             while now() < end_at:
                 try:
                     for key, _ in self.sel.select(0.05):
-                        key.data.read_lines()
+                        self.late_claims(key.data, key.data.read_lines())
                         if key.data.eof:
                             self.sel.unregister(key.data.proc.stdout)
                 except (ValueError, KeyError):

@@ -13,6 +13,7 @@ arena's rules and plays what its behaviour words say.
   resign@N      resign instead of its N-th move
   complain@N    print "Error (test): ..." before its N-th move
   ptell:TEXT@N  send "tellics ptell TEXT" before its N-th move (%2C for a comma)
+  claims        claim the result when mated or mating
   nofeatures    a protocol-1 engine: no feature line
   noping        announce ping=1 and never answer it
   usermove      ask for usermove=1
@@ -100,13 +101,15 @@ def main():
         time.sleep(delay)
         played += 1
         if isinstance(m, str):  # a scripted word goes out as written, legal or not
-            say("move " + m)
-            m = pos.parse_move(m)
-            if m is None:
-                return
+            word, m = m, pos.parse_move(m)
         else:
-            say("move " + rules.move_text(m))
-        pos = pos.play(m)[0]
+            word = rules.move_text(m)
+        claim = ""
+        if m is not None:
+            pos = pos.play(m)[0]
+            if "claims" in options and pos.status() == "mate":  # one write with the move
+                claim = "\n1-0 {White mates}" if me == rules.WHITE else "\n0-1 {Black mates}"
+        say("move " + word + claim)
 
     for line in sys.stdin:
         words = line.split()
@@ -143,6 +146,8 @@ def main():
                 say("Illegal move: " + word)
                 continue
             pos = pos.play(m)[0]
+            if "claims" in options and pos.status() == "mate":
+                say("1-0 {White mates}" if pos.turn == rules.BLACK else "0-1 {Black mates}")
             maybe_move()
 
 

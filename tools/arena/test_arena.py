@@ -75,9 +75,14 @@ class Verdicts(unittest.TestCase):
 
     def test_what_the_engines_are_sent(self):
         with tempfile.TemporaryDirectory() as out:
-            code, data = run_series(out, {"A1": SCHOLAR_W, "B1": SCHOLAR_B, "B2": "san,shuffle",
+            code, data = run_series(out, {"A1": SCHOLAR_W + ",claims", "B1": SCHOLAR_B + ",claims", "B2": "san,shuffle",
                                           "A2": "usermove,shuffle"}, ["--games", "1", "--time", "3"])
             self.assertEqual(code, 0)
+            # the mated engine's claim comes after the arena's verdict and is kept
+            # (the mating side's claim comes in the same read as its move)
+            claims = [(c["engine"], c["text"], c["after_end"]) for c in data["games"][0]["claims"]]
+            self.assertEqual(sorted(claims), [("A1", "1-0 {White mates}", True),
+                                              ("B1", "1-0 {White mates}", True)])
             logs = {}
             for name in ("A1", "A2", "B1", "B2"):
                 with open(os.path.join(out, "game-001", name + ".io.log")) as f:
