@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/board_edit.h"
 #include "driver/command_words.h"
 #include "driver/game_commands.h"
 #include "driver/memory_commands.h"
 #include "driver/partner.h"
 #include "driver/personality.h"
+#include "driver/ping.h"
 #include "driver/session.h"
 #include "driver/settings.h"
 #include "driver/status_line.h"
@@ -23,12 +25,8 @@ namespace {
 
 void doNothing(const CommandWords&) {}
 
-// Ping is not asked for, but a GUI that sends it waits for the answer.
-void pingCommand(const CommandWords& words) {
-    char text[TEXT_SIZE + 8];
-    std::snprintf(text, sizeof text, "pong %s\n", words.word[1]);
-    sendText(text);
-}
+void pingRow(const CommandWords& words) { pingCommand(words.word[1]); }
+void editRow(const CommandWords&) { editCommand(); }
 
 void xboardCommand(const CommandWords&) {
     gameModes.xboardMode = 1;
@@ -36,7 +34,7 @@ void xboardCommand(const CommandWords&) {
 }
 
 void protoverCommand(const CommandWords&) {
-    sendText("feature ping=0 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "
+    sendText("feature ping=1 setboard=1 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "
              "variants=\"crazyhouse,bughouse\" done=1\n");
 }
 
@@ -112,9 +110,12 @@ const Command COMMANDS[] = {
     // Sent by version-2 interfaces in normal play; answering them as moves would
     // read as refusing the last move.
     {"beep random bogus draw level zchall name set iset accepted post computer "
-     "nopost st rejected hint bk ics pause resume",
+     "nopost st rejected hint bk ics pause resume "
+     // Sent by today's interfaces: cores and tablebases, engine options, node rates, moves
+     // left out of the search, and the board editor's piece moves in bughouse.
+     "cores egtpath option nps exclude include lift put hover",
      doNothing},
-    {"ping", pingCommand},
+    {"ping", pingRow},
     {"xboard", xboardCommand},
     {"protover", protoverCommand},
     {"learn", learnCommand},
@@ -124,7 +125,8 @@ const Command COMMANDS[] = {
     {"hard", hardCommand},
     {"easy", easyCommand},
     {RESULT_ROW, resultCommand},
-    {"new accept", doNothing},  // a game starts only with "variant" or "reset"
+    {"new", newCommand},
+    {"accept", doNothing},
     {"variant reset", newGameCommand},
     {"partner", partnerRow},
     {"webpage", webPageRow},
@@ -147,6 +149,10 @@ const Command COMMANDS[] = {
     {"holding", holdingRow},
     {".", statusCommand},
     {"ptell", ptellRow},
+    {"setboard", setboardCommand},
+    {"edit", editRow},
+    {"playother", playotherCommand},
+    {"usermove", usermoveCommand},
 };
 
 bool listHas(const char* keywords, const char* word) {
@@ -174,6 +180,11 @@ bool matches(const Command& command, const char* word) {
 void executeCommand(const char* line) {
     CommandWords words;
     splitCommandWords(line, words);
+    // While the board is edited every line belongs to the editor, except the end of all.
+    if (boardEdit.active && strcmp(words.word[0], "quit") != 0) {
+        editLine(words.word[0]);
+        return;
+    }
     for (const Command& command : COMMANDS) {
         if (matches(command, words.word[0])) {
             command.run(words);

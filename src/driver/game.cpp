@@ -1,8 +1,11 @@
 #include "driver/game.h"
 
+#include <cstring>
+
 #include "driver/announce.h"
 #include "eval/eval_settings.h"
 #include "movegen/legality.h"
+#include "notation/fen.h"
 #include "position/tables.h"
 #include "search/game_modes.h"
 #include "search/history.h"
@@ -38,14 +41,39 @@ int32_t undoGameMove(Position& p) {
     return 0;
 }
 
-void startNewGame(Position& p) {
+GameStart gameStart{};
+
+namespace {
+
+constexpr const char* INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1";
+
+void clearGameState() {
     resetHistory();
     sittingState.sitAnnounced = sittingState.askedPartnerToSit = partnerOutlook.partnerSaidGo = 0;
     partnerOutlook.partnerSitting = sittingState.partnerSitMoves = 0;
     searchControl.totalSearches = searchControl.totalQuiesces = searchControl.totalClockTicks = 0;
     decisivePly = 0;
     ttAge = (ttAge + 1) % 8;
-    gameModes.forceMode = 0;
     sittingState.sitting = 0;
+    ++gameStart.setUps;
+}
+
+}  // namespace
+
+void startNewGame(Position& p) {
+    clearGameState();
+    gameModes.forceMode = 0;
+    gameStart.fromSetUp = 0;
     p.resetToStart();
+}
+
+int32_t setUpGame(Position& p, const char* fen) {
+    if (readFen(p, fen, p.rules) != 0) return -1;
+    clearGameState();
+    // Interfaces send the initial array as a FEN too; the book still knows that one.
+    char text[FEN_TEXT_SIZE];
+    writeFen(p, text);
+    gameStart.fromSetUp = strcmp(text, INITIAL_FEN) != 0;
+    p.markTurnStart();
+    return 0;
 }

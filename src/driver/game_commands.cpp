@@ -46,9 +46,24 @@ void takeSideToMoveAfresh() {
     restartSearch();
 }
 
+// An xboard interface that sent "new" without a variant asks for moves of a game
+// this engine cannot play; without a word it would wait in vain.
+void hintAtTheVariant() {
+    if (!gameModes.xboardMode || gameModes.gameInProgress || !session.variantAwaited || session.variantHintSent)
+        return;
+    session.variantHintSent = 1;
+    sendText("tellusererror Quorvanel plays only crazyhouse and bughouse: choose one of them as the variant\n");
+}
+
 }  // namespace
 
+void newCommand(const CommandWords&) {
+    session.variantAwaited = 1;
+    session.variantHintSent = 0;
+}
+
 void newGameCommand(const CommandWords& words) {
+    session.variantAwaited = 0;
     char text[TEXT_SIZE + 32];
     if (gameModes.xboardMode && !gameModes.analyzeMode) {
         std::snprintf(text, sizeof text, "tellics kibitz Hello from Quorvanel %s", BUILD_TAG);
@@ -84,6 +99,7 @@ void resignCommand(const CommandWords&) {
 
 void moveCommand(const CommandWords& words) {
     if (!gameModes.gameInProgress) {
+        hintAtTheVariant();
         sendQuotingLine("Illegal move: ", words.line);
         return;
     }
@@ -134,6 +150,7 @@ void forceCommand(const CommandWords&) {
 }
 
 void goCommand(const CommandWords&) {
+    hintAtTheVariant();
     if (!gameModes.gameInProgress) return;
     gameModes.forceMode = 0;
     gameModes.analyzeMode = 0;
@@ -150,4 +167,51 @@ void exitCommand(const CommandWords&) {
     gameModes.analyzeMode = 0;
     gameModes.forceMode = 1;
     endThinking();
+}
+
+void setUpFromFen(const char* fen) {
+    stopSearchUnlessSitting();
+    if (setUpGame(gamePosition, fen) != 0) {
+        sendText("tellusererror Illegal position\n");
+        return;
+    }
+    ttClear();
+    endThinking();
+    // Until a variant is chosen there is no game to play, only a board.
+    if (!session.variantAwaited) {
+        gameModes.gameInProgress = 1;
+        session.gameEndAnnounced = 0;
+    }
+    if (gameModes.analyzeMode) {
+        searches = 0;
+        takeSideToMoveAfresh();
+    }
+}
+
+// The FEN is the rest of the line, blanks included.
+void setboardCommand(const CommandWords& words) {
+    const char* fen = words.line;
+    while (*fen == ' ' || *fen == '\t') ++fen;
+    fen += strlen("setboard");
+    setUpFromFen(fen);
+}
+
+void playotherCommand(const CommandWords&) {
+    if (!gameModes.gameInProgress) return;
+    gameModes.forceMode = 0;
+    if (gameModes.analyzeMode) stopSearchUnlessSitting();
+    gameModes.analyzeMode = 0;
+    gamePosition.setEngineColour(gamePosition.opponent());
+    gamePosition.markTurnStart();
+}
+
+// Not asked for, so moves come bare; an interface that sends the word anyway is understood.
+void usermoveCommand(const CommandWords& words) {
+    CommandWords move;
+    const char* rest = words.line;
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    rest += strlen("usermove");
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    splitCommandWords(rest, move);
+    moveCommand(move);
 }

@@ -5,6 +5,7 @@
 
 #include "book/book.h"
 #include "driver/game.h"
+#include "driver/ping.h"
 #include "driver/session.h"
 #include "eval/eval_settings.h"
 #include "io/input.h"
@@ -38,28 +39,39 @@ void waitForBughouseOpponent() {
 
 // Whether the game is still at the position the search was given. Bughouse hands may
 // change meanwhile without making the move wrong; playMove checks it is still legal.
-bool stillSearchedPosition(int32_t ply, uint64_t key) {
-    return gamePosition.ply == ply && (gamePosition.hashKey == key || gamePosition.rules == Rules::BUGHOUSE);
+// A set-up game starts again at ply 1, perhaps with the same key and the other side to move.
+bool stillSearchedPosition(int32_t ply, uint64_t key, uint32_t setUps) {
+    return gamePosition.ply == ply && gameStart.setUps == setUps &&
+           (gamePosition.hashKey == key || gamePosition.rules == Rules::BUGHOUSE);
 }
 
 // The book and then the think driver choose; commands that arrived meanwhile may
 // have ended the game, taken the engine off the board or changed the position.
-void playEngineTurn() {
+// True when the turn is over: a move played, or none to be found.
+bool playEngineTurn() {
     // A game at its length limit takes no more moves; waiting beats thinking in vain.
-    if (gamePosition.ply >= MAX_GAME_PLY) return;
+    if (gamePosition.ply >= MAX_GAME_PLY) return true;
     const int32_t ply = gamePosition.ply;
     const uint64_t key = gamePosition.hashKey;
-    // Analysis must show the search, and its moves are never played anyway.
-    const bool fromBook = gamePosition.ply <= LAST_BOOK_PLY && !gameModes.analyzeMode && bookMove(engineMove, gamePosition);
+    const uint32_t setUps = gameStart.setUps;
+    // Analysis must show the search, and its moves are never played anyway; book lines
+    // are moves from the initial array, so a set-up game never asks.
+    const bool fromBook = gamePosition.ply <= LAST_BOOK_PLY && !gameModes.analyzeMode && !gameStart.fromSetUp &&
+                          bookMove(engineMove, gamePosition);
     if (!fromBook) think(engineMove);
-    if (isMove(engineMove) && gameModes.gameInProgress && !gameModes.forceMode && !gameModes.analyzeMode &&
-        stillSearchedPosition(ply, key))
+    if (!isMove(engineMove)) return true;
+    if (gameModes.gameInProgress && !gameModes.forceMode && !gameModes.analyzeMode &&
+        stillSearchedPosition(ply, key, setUps)) {
         playGameMove(gamePosition, engineMove, 1);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 void mainLoopPass() {
+    if (pendingPongs.count && !engineOnMove()) sendPendingPongs();
     if (gameModes.xboardMode && !gameModes.gameInProgress) {
         if (!session.partnerPresent && !gameModes.analyzeMode) announceGameEnd();
         return;
@@ -67,7 +79,8 @@ void mainLoopPass() {
     if (!gameModes.gameInProgress) return;
     if (gameModes.forceMode) return;
     if (gamePosition.sideToMove == gamePosition.engineColour) {
-        playEngineTurn();
+        // A stale answer is thrown away and the turn searched again; the pong waits for it.
+        if (playEngineTurn() || !engineOnMove()) sendPendingPongs();
         return;
     }
     if (gamePosition.rules == Rules::BUGHOUSE) {

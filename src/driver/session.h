@@ -15,6 +15,9 @@ struct Session {
     int32_t personalityCount;
     int32_t partnerPresent;
     char partnerName[TEXT_SIZE];
+    // "new" came and no variant yet: the interface plays something else.
+    int32_t variantAwaited;
+    int32_t variantHintSent;
 };
 
 extern Session session;

@@ -28,7 +28,7 @@ const std::string SYNC_REPLY = "Illegal move: sync";
 const std::string ENGINE_MOVE = "move <engine's choice>";
 
 const std::string FEATURE =
-    "feature ping=0 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "
+    "feature ping=1 setboard=1 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "
     "variants=\"crazyhouse,bughouse\" done=1";
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";
 const Lines GAME_END = {"tellics gameend1", "tellics gameend2", "tellics gameend3", "tellics gameend4"};

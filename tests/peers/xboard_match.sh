@@ -2,17 +2,23 @@
 # Crazyhouse games against Sjeng under the real xboard (headless, on a private Xvfb),
 # colours alternating, both engines pondering, then a check that all were played out cleanly.
 #
-# usage: xboard_match.sh ENGINE WORKDIR [BOOK [GAMES]]
+# usage: xboard_match.sh ENGINE WORKDIR [BOOK [GAMES [POSITIONS [OPPONENT]]]]
 #   WORKDIR is wiped and refilled; its games.pgn, xboard-debug.log and xboard.out are left
 #   behind for a look after a failure. BOOK, if given and not empty, goes into the engine's
 #   directory so that the opening moves come from it; without it the engine finds no book
 #   anywhere, as when xboard starts a freshly built program. GAMES defaults to 4.
+#   POSITIONS, a file of FEN lines with pieces in hand, starts each game from the next of
+#   them (xboard sends them with setboard); every game must then say where it began.
+#   OPPONENT is sjeng (the default) or fairy-stockfish; Sjeng cannot read pieces in hand
+#   from a setboard line, so games from such positions need Fairy-Stockfish.
 set -u
 
 engine=${1:?usage: xboard_match.sh ENGINE WORKDIR}
 work=${2:?usage: xboard_match.sh ENGINE WORKDIR [BOOK]}
 book=${3:-}
 games=${4:-4}
+positions=${5:-}
+opponent=${6:-sjeng}
 min_plies=10    # a game shorter than this broke off rather than being played out
 max_plies=1000
 # Generous so that a sanitizer build still gets through; a clean run takes two to three minutes.
@@ -29,13 +35,13 @@ find_tool() {
     command -v "$1" 2>/dev/null || { [ -x "/usr/games/$1" ] && echo "/usr/games/$1"; }
 }
 xboard=$(find_tool xboard)
-sjeng=$(find_tool sjeng)
+sjeng=$(find_tool "$opponent")
 xvfb=$(find_tool Xvfb)
 missing=""
 [ -n "$xboard" ] || missing+=" xboard"
-[ -n "$sjeng" ] || missing+=" sjeng"
+[ -n "$sjeng" ] || missing+=" $opponent"
 [ -n "$xvfb" ] || missing+=" xvfb"
-[ -z "$missing" ] || fail "not installed:$missing (apt-get install -y xboard xvfb sjeng)"
+[ -z "$missing" ] || fail "not installed:$missing (apt-get install -y xboard xvfb $opponent)"
 [ -x "$engine" ] || fail "engine binary $engine is missing or not executable"
 engine=$(cd "$(dirname "$engine")" && pwd)/$(basename "$engine")
 
@@ -44,6 +50,12 @@ mkdir -p "$work"/quorvanel "$work"/sjeng "$work"/home "$work"/xboard || fail "ca
 work=$(cd "$work" && pwd)
 if [ -n "$book" ]; then
     cp "$book" "$work/quorvanel/" || fail "cannot copy the book $book"
+fi
+start_from=()
+if [ -n "$positions" ]; then
+    [ -r "$positions" ] || fail "cannot read the positions $positions"
+    start_from=(-loadPositionFile "$(cd "$(dirname "$positions")" && pwd)/$(basename "$positions")"
+                -loadPositionIndex -1)
 fi
 pgn=$work/games.pgn
 log=$work/xboard-debug.log
@@ -75,7 +87,7 @@ start=$(date +%s)
         -variant crazyhouse -matchGames "$games" \
         -fcp "$engine" -fd "$work/quorvanel" \
         -scp "$sjeng" -sd "$work/sjeng" \
-        -tc 0:20 -mps 40 -ponder \
+        -tc 0:20 -mps 40 -ponder "${start_from[@]}" \
         -autoCallFlag true -testClaims true \
         -saveGameFile "$pgn" \
         -debugMode true -nameOfDebugFile "$log" \
@@ -173,6 +185,13 @@ done < <(printf '%s' "$summary" | grep .)
 [[ $colours == *white* && $colours == *black* ]] ||
     problems+=("Quorvanel did not play both colours (played:$colours)")
 
+if [ -n "$positions" ]; then
+    from_fen=$(grep -c '^\[FEN ' "$pgn")
+    [ "$from_fen" -eq "$games" ] || problems+=("$from_fen of $games games began from a FEN position")
+    sent=$(grep -c '>first : setboard ' "$log")
+    [ "$sent" -ge "$games" ] || problems+=("xboard sent Quorvanel $sent setboard lines for $games games")
+fi
+
 # What Quorvanel said back to xboard, and how xboard took it.
 engine_faults=$(
     grep -n -i -E \
@@ -190,4 +209,4 @@ xboard_said=$(grep -i -E 'first (machine|chess program)|illegal|sanitizer' "$out
 [ -z "$xboard_said" ] || problems+=("xboard complained:"$'\n'"$xboard_said")
 
 [ "${#problems[@]}" -eq 0 ] || report
-echo "PASS: $games games against Sjeng under xboard, played cleanly"
+echo "PASS: $games games against $opponent under xboard, played cleanly"

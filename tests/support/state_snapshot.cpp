@@ -2,7 +2,8 @@
 
 StateSnapshot takeSnapshot() {
     return StateSnapshot{pieceValues, evalWeights, partnerOutlook, searchParams,
-                         searchControl, gameModes, sittingState, session};
+                         searchControl, gameModes, sittingState, session,
+                         gameStart,    pendingPongs, boardEdit};
 }
 
 void restoreSnapshot(const StateSnapshot& s) {
@@ -14,4 +15,7 @@ void restoreSnapshot(const StateSnapshot& s) {
     gameModes = s.gameModes;
     sittingState = s.sittingState;
     session = s.session;
+    gameStart = s.gameStart;
+    pendingPongs = s.pendingPongs;
+    boardEdit = s.boardEdit;
 }

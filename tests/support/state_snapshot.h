@@ -2,6 +2,9 @@
 // Every process-wide record of the engine, taken and put back whole, so that a test that
 // changes settings, modes or flags leaves nothing behind for the next one.
 
+#include "driver/board_edit.h"
+#include "driver/game.h"
+#include "driver/ping.h"
 #include "driver/session.h"
 #include "eval/eval_settings.h"
 #include "position/piece_values.h"
@@ -19,6 +22,9 @@ struct StateSnapshot {
     GameModes gameModes;
     SittingState sittingState;
     Session session;
+    GameStart gameStart;
+    PendingPongs pendingPongs;
+    BoardEdit boardEdit;
 };
 
 StateSnapshot takeSnapshot();
