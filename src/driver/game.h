@@ -5,11 +5,10 @@
 #include <cstdint>
 
 #include "position/position.h"
+#include "search/new_game.h"
 
 // Plays a legal move; the engine's own move (isEngineMove 1) is sent to the interface.
 // 0 when done, -1 when refused (nothing changed).
 int32_t playGameMove(Position& p, Move m, int32_t isEngineMove);
 // 0 when done, -1 at the start of the game.
 int32_t undoGameMove(Position& p);
-// A new game's initial array, with the search's and the partner's game state cleared.
-void startNewGame(Position& p);

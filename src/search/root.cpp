@@ -19,6 +19,7 @@
 #include "search/report.h"
 #include "search/scores.h"
 #include "search/search_control.h"
+#include "search/search_limits.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/sitting_state.h"
@@ -108,6 +109,7 @@ int32_t searchRootMove(Move move, int32_t depth, int32_t b) {
 void searchRoot(int maxIterations, Move& move, int32_t& score) {
     Position& p = searchPosition;
     searchStartMs = lastOutputMs = nowMs();
+    selectiveDepth = 0;
     score = -INFINITE_SCORE;
     int32_t bestScoreEver = -INFINITE_SCORE;
     rootScores[1] = -INFINITE_SCORE;
@@ -117,7 +119,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     p.setInCheck(0);
 
     Move* root = plyMoves[0].moves;
-    const int n = legalMoves(p, root);
+    const int n = keepSearchMoves(root, legalMoves(p, root));
     root[n] |= NO_MOVE;
     // Whatever stops the search from here on, a legal move is ready to be played.
     move = root[0];

@@ -1,0 +1,20 @@
+#include "search/new_game.h"
+
+#include "eval/eval_settings.h"
+#include "search/game_modes.h"
+#include "search/history.h"
+#include "search/search_control.h"
+#include "search/sitting_state.h"
+#include "search/ttable.h"
+
+void startNewGame(Position& p) {
+    resetHistory();
+    sittingState.sitAnnounced = sittingState.askedPartnerToSit = partnerOutlook.partnerSaidGo = 0;
+    partnerOutlook.partnerSitting = sittingState.partnerSitMoves = 0;
+    searchControl.totalSearches = searchControl.totalQuiesces = searchControl.totalClockTicks = 0;
+    decisivePly = 0;
+    ttAge = (ttAge + 1) % 8;
+    gameModes.forceMode = 0;
+    sittingState.sitting = 0;
+    p.resetToStart();
+}
