@@ -70,3 +70,35 @@ void Position::hashHoldingsDown(Colour colour, PieceType type) {
 void Position::hashEnPassant(int square) { hashKey ^= enPassantKeys[square]; }
 
 void Position::hashCastling(Colour colour, int side) { hashKey ^= castlingKeys[colour][side]; }
+
+// The start key sums the initial pieces; every later change XORs, so a piece that differs
+// from the initial array flips the keys of both, and each right lost flips its own key.
+uint64_t Position::keyFromFields() const {
+    static constexpr PieceType backRank[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
+    PieceType start[2][64] = {};
+    for (int f = 0; f < 8; ++f) {
+        start[WHITE][makeSquare(f, 0)] = start[BLACK][makeSquare(f, 7)] = backRank[f];
+        start[WHITE][makeSquare(f, 1)] = start[BLACK][makeSquare(f, 6)] = PAWN;
+    }
+    uint64_t key = 0;
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (int s = 0; s < 64; ++s)
+            if (start[c][s]) key += pieceKeys[c][start[c][s]][s];
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (int side = 0; side < 2; ++side) key ^= castlingKeys[c][side];
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (int s = 0; s < 64; ++s) {
+            const PieceType now = (occupiedBy[c] >> s) & 1 ? board[s] : EMPTY;
+            if (now == start[c][s]) continue;
+            if (start[c][s]) key ^= pieceKeys[c][start[c][s]][s];
+            if (now) key ^= pieceKeys[c][now][s];
+        }
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (PieceType t = PAWN; t <= KING; ++t)
+            for (int k = 1; k <= holdings[c][t] && k <= MAX_HAND_COUNT; ++k) key ^= holdingsKeys[c][t][k];
+    if (enPassantSquare != NO_SQUARE) key ^= enPassantKeys[enPassantSquare] ^ enPassantKeys[NO_SQUARE];
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (int side = 0; side < 2; ++side)
+            if (!castlingRights[c][side]) key ^= castlingKeys[c][side];
+    return key;
+}

@@ -101,6 +101,8 @@ public:
 
     // Hash-key upkeep.
     void computeHashKey();
+    // The key the moves from the initial array give this position, from its fields alone.
+    uint64_t keyFromFields() const;
     void hashPiece(Colour colour, PieceType type, int square);
     void hashHoldingsUp(Colour colour, PieceType type);
     void hashHoldingsDown(Colour colour, PieceType type);
@@ -110,6 +112,8 @@ public:
     // Set-up: the initial array with empty hands (the board alone; a new game is more).
     void resetToStart();
     void setStartBitboards();
+    // attackCount from the board alone.
+    void countAttacks();
     void setHoldings(Colour colour, PieceType type, int32_t count);
 
     // Takes the last move back and restarts the turn's clock: 0 when done, -1 at the start.

@@ -31,14 +31,18 @@ void Position::resetToStart() {
         board[makeSquare(f, 1)] = board[makeSquare(f, 6)] = PAWN;
     }
 
-    // attackersOf leaves kings out, so they are added with their neighbourhood.
+    countAttacks();
+    material = 0;
+    computeHashKey();
+    turnStartTime = double(nowMs());
+}
+
+// attackersOf leaves kings out, so they are added with their neighbourhood.
+void Position::countAttacks() {
     for (int s = 0; s < 64; ++s) {
         const Bitboard attackers = (kingAttacks[s] & piecesOfType[KING]) | attackersOf(*this, s);
         for (Colour c = WHITE; c <= BLACK; ++c) attackCount[c][s] = int16_t(popCount(attackers & occupiedBy[c]));
     }
-    material = 0;
-    computeHashKey();
-    turnStartTime = double(nowMs());
 }
 
 void Position::setStartBitboards() {
