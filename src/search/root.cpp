@@ -110,6 +110,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     Position& p = searchPosition;
     searchStartMs = lastOutputMs = nowMs();
     selectiveDepth = 0;
+    rootSettled = 0;
     score = -INFINITE_SCORE;
     int32_t bestScoreEver = -INFINITE_SCORE;
     rootScores[1] = -INFINITE_SCORE;
@@ -198,6 +199,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     // When losing badly, the move that once looked best is the better hope.
     if (score <= -10000 && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
     if (!searchControl.searchAgain && !gameModes.analyzeMode && !gameModes.forceMode) {
+        rootSettled = 1;
         reportThinking(score);
         searchEndMs = nowMs();
         if (searchReport.summary) searchReport.summary(move, score);
