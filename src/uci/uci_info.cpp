@@ -29,7 +29,7 @@ int writeLine(const Move* line, int length, char* text, bool& endsInMate) {
     text[0] = '\0';
     for (; made < length && made < SEARCH_PLIES && isLegalMove(p, line[made]); ++made) {
         char move[MOVE_TEXT_SIZE];
-        moveToText(line[made], move);
+        uciMoveText(line[made], move);
         std::strcat(text, " ");
         std::strcat(text, move);
         p.makeMove(line[made]);
@@ -73,6 +73,11 @@ void reportAlreadySearched(int32_t iteration, int32_t score, Move move) {
 }
 
 }  // namespace
+
+void uciMoveText(Move move, char* text) {
+    moveToText(move, text);
+    if (text[0] && text[1] != '@' && text[4] >= 'A' && text[4] <= 'Z') text[4] = char(text[4] - 'A' + 'a');
+}
 
 int32_t mateMoves(int32_t score, int linePlies, bool lineEndsInMate) {
     if (lineEndsInMate) return score > 0 ? (linePlies + 1) / 2 : -(linePlies / 2);

@@ -5,6 +5,8 @@
 
 #include "position/types.h"
 
+// Coordinate text as UCI writes it: promotions in lower case (e7e8q), drops as P@e4.
+void uciMoveText(Move move, char* text);
 // Moves for a mate score (negative when mated), from the line that leads to it when that
 // line ends in mate, else the bound the score itself gives.
 int32_t mateMoves(int32_t score, int linePlies, bool lineEndsInMate);

@@ -18,6 +18,7 @@
 #include "search/think.h"
 #include "search/ttable.h"
 #include "uci/uci_clock.h"
+#include "uci/uci_info.h"
 #include "uci/uci_state.h"
 
 namespace {
@@ -70,8 +71,8 @@ bool waitingForStop() { return (uciState.pondering || uciState.go.infinite) && !
 
 void sendBestMove(Move best, Move reply) {
     char text[64], bestText[MOVE_TEXT_SIZE] = "", replyText[MOVE_TEXT_SIZE] = "";
-    if (isMove(best)) moveToText(best, bestText);
-    if (isMove(reply)) moveToText(reply, replyText);
+    if (isMove(best)) uciMoveText(best, bestText);
+    if (isMove(reply)) uciMoveText(reply, replyText);
     std::snprintf(text, sizeof text, "bestmove %s%s%s\n", bestText[0] ? bestText : "(none)",
                   replyText[0] ? " ponder " : "", replyText);
     sendText(text);
