@@ -7,3 +7,4 @@ void installUciFrontEnd();
 
 // Handles input and runs the searches asked for, until "quit".
 [[noreturn]] void runUci();
+

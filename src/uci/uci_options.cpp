@@ -68,7 +68,9 @@ void setHash(int64_t megabytes) {
 
 void setLearning(bool on) {
     gameModes.learningOn = on;
-    if (on) loadLearnFile();
+    if (!on) return;
+    loadLearnFile();
+    sendText("info string learning is on\n");
 }
 
 // "true" or "false"; anything else leaves the option as it is.
@@ -93,6 +95,8 @@ bool setTuning(const TuningOption& option, const char* value) {
     if (!readInteger(value, option.min, option.max, v)) return false;
     *option.field = int32_t(v);
     if (option.field == &evalWeights.defactor) buildPieceSquareTables(evalWeights.defactor);
+    // Stored scores were found under the old value.
+    ttClear();
     replayPosition();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "book/book.h"
+#include "io/clock.h"
 #include "io/input.h"
 #include "io/output.h"
 #include "movegen/legality.h"
@@ -16,12 +17,23 @@
 #include "search/search_limits.h"
 #include "search/search_state.h"
 #include "search/think.h"
+#include "search/time_control.h"
 #include "search/ttable.h"
 #include "uci/uci_clock.h"
 #include "uci/uci_info.h"
 #include "uci/uci_state.h"
 
 namespace {
+
+// pollFromSearch looks at the input once per this many calls.
+constexpr int64_t POLL_INTERVAL = 20002;
+
+// Only full-width nodes count the calls between polls, and each may bring quiescence
+// nodes along: half of what is left is the next step, so that the stop comes close.
+void bringNextPollWithin(int64_t nodes) {
+    const int64_t calls = std::max<int64_t>(nodes / 2, 1);
+    pollCounter = uint32_t(POLL_INTERVAL - std::min(calls, POLL_INTERVAL));
+}
 
 // Iteration i searches i - 1 plies, and the root stops before maxIterations.
 int iterationsFor(const GoRequest& go) {
@@ -30,6 +42,7 @@ int iterationsFor(const GoRequest& go) {
 }
 
 void setLimits(const GoRequest& go) {
+    if (go.nodes > 0) bringNextPollWithin(go.nodes);
     searchLimits.untimed = go.ponder || go.infinite || (!hasClock(go) && go.moveTime < 0);
     // A move time of 0 still lets the first iteration finish.
     searchLimits.moveTimeMs = go.moveTime >= 0 ? int32_t(std::max<int64_t>(go.moveTime, 1)) : 0;
@@ -79,6 +92,21 @@ void sendBestMove(Move best, Move reply) {
 }
 
 }  // namespace
+
+// The clock, a move time that the rule's own doublings must not stretch, and a node
+// count, whose next check is brought forward so that the search ends close to it.
+void checkSearchLimits() {
+    if (!uciState.searching) return;
+    if (turnTimeUsedUp(gamePosition)) stopSearchUnlessSitting();
+    if (searchLimits.moveTimeMs > 0 && !searchLimits.untimed &&
+        double(nowMs()) - gamePosition.turnStartTime >= searchLimits.moveTimeMs)
+        stopSearchUnlessSitting();
+    if (searchLimits.nodeLimit > 0) {
+        const int64_t left = searchLimits.nodeLimit - (searches + quiesces);
+        if (left <= 0) stopSearchUnlessSitting();
+        else bringNextPollWithin(left);
+    }
+}
 
 void runGo() {
     const GoRequest& go = uciState.go;

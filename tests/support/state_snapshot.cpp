@@ -1,8 +1,8 @@
 #include "support/state_snapshot.h"
 
 StateSnapshot takeSnapshot() {
-    return StateSnapshot{pieceValues, evalWeights, partnerOutlook, searchParams,
-                         searchControl, gameModes, sittingState, session};
+    return StateSnapshot{pieceValues,   evalWeights, partnerOutlook, searchParams, searchControl,
+                         searchLimits,  gameModes,   sittingState,   session,      uciState};
 }
 
 void restoreSnapshot(const StateSnapshot& s) {
@@ -14,4 +14,6 @@ void restoreSnapshot(const StateSnapshot& s) {
     gameModes = s.gameModes;
     sittingState = s.sittingState;
     session = s.session;
+    searchLimits = s.searchLimits;
+    uciState = s.uciState;
 }
