@@ -55,7 +55,7 @@ void sendLine(const char* format, const char* name, int64_t a = 0, int64_t b = 0
 
 void sendInfoString(const char* what, const char* name) {
     char text[TEXT_SIZE];
-    std::snprintf(text, sizeof text, "info string %s %s\n", what, name);
+    std::snprintf(text, sizeof text, "info string %s %.400s\n", what, name);
     sendText(text);
 }
 
