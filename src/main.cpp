@@ -5,10 +5,12 @@
 #include "driver/main_loop.h"
 #include "driver/startup.h"
 #include "io/input.h"
+#include "search/game_modes.h"
 #include "tools/bench.h"
 #include "tools/perft.h"
 #include "tools/speed_test.h"
 #include "tools/test_mode.h"
+#include "uci/uci_front_end.h"
 
 namespace {
 
@@ -24,6 +26,27 @@ const char USAGE[] =
     "       quorvanel --help                       this text\n"
     "Data files (noon.txt, qv-4kR9.ini) are looked for in $DB_DIRECTORY, the current directory,\n"
     "$HOME and ../share/quorvanel beside the program.\n";
+
+bool isUciHandshake(const char* line) {
+    while (*line == ' ' || *line == '\t') ++line;
+    if (strncmp(line, "uci", 3) != 0) return false;
+    for (line += 3; *line == ' ' || *line == '\t'; ++line) {
+    }
+    return *line == '\0';
+}
+
+// The first input line chooses the protocol: "uci" hands the session to the UCI front
+// end for good, anything else goes to the xboard interpreter as it always has. A game
+// that the command line already started keeps the xboard front end.
+void chooseFrontEnd(const char* line) {
+    if (isUciHandshake(line) && !gameModes.gameInProgress) {
+        installUciFrontEnd();
+        executeLine(line);
+        runUci();
+    }
+    installFrontEnd();
+    executeLine(line);
+}
 
 }  // namespace
 
@@ -57,5 +80,8 @@ int main(int argc, char* argv[]) {
     setQuitAtEndOfInput(true);
     startUp();
     executeCommandLine(argc, argv);
+    InputHooks firstLine = installedInputHooks();
+    firstLine.executeLine = chooseFrontEnd;
+    installInputHooks(firstLine);
     mainLoop();
 }

@@ -8,6 +8,9 @@
 
 #include "position/position.h"
 
+// The book is asked for the moves of the first plies only.
+constexpr int32_t LAST_BOOK_PLY = 9;
+
 extern std::vector<std::string> bookLines;
 // Set by the first lookup, which reads the file; it is not read again, also when missing.
 extern int32_t bookLoaded;

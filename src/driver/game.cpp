@@ -3,27 +3,14 @@
 #include <cstring>
 
 #include "driver/announce.h"
-#include "eval/eval_settings.h"
+#include "movegen/game_move.h"
 #include "movegen/legality.h"
 #include "notation/fen.h"
-#include "position/tables.h"
 #include "search/game_modes.h"
-#include "search/history.h"
-#include "search/search_control.h"
-#include "search/search_state.h"
-#include "search/sitting_state.h"
 #include "search/ttable.h"
 
 int32_t playGameMove(Position& p, Move m, int32_t isEngineMove) {
-    if (p.ply >= MAX_GAME_PLY || !isLegalMove(p, m)) return -1;
-    p.makeMove(m);
-    // The bughouse make leaves the marks alone for speed in search; the game keeps them.
-    if (p.rules == Rules::BUGHOUSE) {
-        const Bitboard from = squareMask[moveFrom(m) & 63], to = squareMask[moveTo(m)];
-        p.promoted &= ~to;
-        if (!isDrop(m) && (p.promoted & from)) p.promoted ^= from | to;
-        if (isPromotion(m)) p.promoted |= to;
-    }
+    if (makeGameMove(p, m) != 0) return -1;
     if (isEngineMove == 1) giveMove(m);
     if (!gameModes.analyzeMode && isMate(p)) {
         gameModes.forceMode = 1;
@@ -41,31 +28,11 @@ int32_t undoGameMove(Position& p) {
     return 0;
 }
 
-GameStart gameStart{};
-
 namespace {
 
 constexpr const char* INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1";
 
-void clearGameState() {
-    resetHistory();
-    sittingState.sitAnnounced = sittingState.askedPartnerToSit = partnerOutlook.partnerSaidGo = 0;
-    partnerOutlook.partnerSitting = sittingState.partnerSitMoves = 0;
-    searchControl.totalSearches = searchControl.totalQuiesces = searchControl.totalClockTicks = 0;
-    decisivePly = 0;
-    ttAge = (ttAge + 1) % 8;
-    sittingState.sitting = 0;
-    ++gameStart.setUps;
-}
-
 }  // namespace
-
-void startNewGame(Position& p) {
-    clearGameState();
-    gameModes.forceMode = 0;
-    gameStart.fromSetUp = 0;
-    p.resetToStart();
-}
 
 int32_t setUpGame(Position& p, const char* fen) {
     if (readFen(p, fen, p.rules) != 0) return -1;

@@ -5,26 +5,13 @@
 #include <cstdint>
 
 #include "position/position.h"
+#include "search/new_game.h"
 
 // Plays a legal move; the engine's own move (isEngineMove 1) is sent to the interface.
 // 0 when done, -1 when refused (nothing changed).
 int32_t playGameMove(Position& p, Move m, int32_t isEngineMove);
 // 0 when done, -1 at the start of the game.
 int32_t undoGameMove(Position& p);
-// How the game on the game position began.
-struct GameStart {
-    // Set up from a position other than the initial array: the book, whose lines are
-    // moves from the initial array, has nothing to say.
-    int32_t fromSetUp;
-    // Changes with every new game and set-up, so that a search's answer is known to
-    // belong to the position it was given.
-    uint32_t setUps;
-};
-
-extern GameStart gameStart;
-
-// A new game's initial array, with the search's and the partner's game state cleared.
-void startNewGame(Position& p);
 // A new game from a FEN in the installed rules, force mode and the colours left as they
 // are; -1 (nothing changed) when the FEN is malformed.
 int32_t setUpGame(Position& p, const char* fen);

@@ -24,7 +24,6 @@ namespace {
 Move engineMove = NO_MOVE;
 
 constexpr double PARTNER_WAIT_MS = 10000.0;
-constexpr int32_t LAST_BOOK_PLY = 9;
 
 // In bughouse an opponent who stalls is usually waiting for pieces: ask the
 // partner to sit too, once.

@@ -17,8 +17,12 @@ uint32_t pollCounter = 0;
 
 namespace {
 
-constexpr size_t QUEUE_SIZE = 512;
-constexpr size_t MAX_LINE = QUEUE_SIZE - 1;
+// The ring holds two of the longest lines; the thread keeps lines up to that length and
+// takeLine cuts them to what the front end allows, so that raising the limit after a
+// line has been read never races with the thread.
+constexpr size_t QUEUE_SIZE = 2 * INPUT_LINE_SIZE;
+constexpr size_t MAX_STORED_LINE = INPUT_LINE_SIZE - 1;
+constexpr size_t DEFAULT_LONGEST_LINE = 511;
 constexpr int READ_POLL_MS = 20;
 
 // Lines are stored circularly, each followed by a NUL; usedBytes tells a full
@@ -34,6 +38,7 @@ std::atomic<int> pendingLines{0};
 std::atomic<bool> inputThreadRunning{false};
 std::atomic<bool> quitAtEndOfInput{false};
 bool inputThreadStarted = false;
+size_t longestLine = DEFAULT_LONGEST_LINE;
 
 InputHooks hooks{};
 
@@ -66,7 +71,7 @@ bool queueLine(const char* text, size_t length) {
 }
 
 void* inputThreadMain(void*) {
-    char line[QUEUE_SIZE];
+    char line[INPUT_LINE_SIZE];
     size_t length = 0;
     bool cut = false;
     bool endOfInput = false;
@@ -97,7 +102,7 @@ void* inputThreadMain(void*) {
             cut = false;
         } else if (byte == '\0') {
             // A NUL inside a line would split it in the ring.
-        } else if (length < MAX_LINE) {
+        } else if (length < MAX_STORED_LINE) {
             line[length++] = byte;
         } else {
             cut = true;
@@ -140,13 +145,15 @@ bool takeLine(char* buffer) {
     if (pendingLines.load() <= 0) return false;
     {
         std::lock_guard<std::mutex> hold(inputLock);
-        size_t n = 0;
+        size_t n = 0, kept = 0;
         char c;
         do {
             c = inputQueue[readPos];
             readPos = (readPos + 1) % QUEUE_SIZE;
-            buffer[n++] = c;
+            ++n;
+            if (c != '\0' && kept < longestLine) buffer[kept++] = c;
         } while (c != '\0');
+        buffer[kept] = '\0';
         usedBytes -= n;
         if (usedBytes == 0) readPos = writePos = 0;
         pendingLines.fetch_sub(1);
@@ -156,6 +163,11 @@ bool takeLine(char* buffer) {
 }
 
 void installInputHooks(const InputHooks& installed) { hooks = installed; }
+const InputHooks& installedInputHooks() { return hooks; }
+
+void setLongestInputLine(size_t characters) {
+    longestLine = characters < MAX_STORED_LINE ? characters : MAX_STORED_LINE;
+}
 
 void executeLine(const char* line) {
     if (hooks.executeLine) hooks.executeLine(line);
@@ -164,7 +176,7 @@ void executeLine(const char* line) {
 bool pollInput() {
     if (hooks.beforePoll) hooks.beforePoll();
     if (!inputThreadStarted) startInputThread();
-    char line[QUEUE_SIZE];
+    char line[INPUT_LINE_SIZE];
     bool handled = false;
     while (takeLine(line)) {
         executeLine(line);

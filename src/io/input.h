@@ -3,7 +3,12 @@
 
 #include <cstdint>
 
+#include <cstddef>
+
 extern uint32_t pollCounter;
+
+// The longest line any front end may ask for, with its NUL: the size of a takeLine buffer.
+constexpr size_t INPUT_LINE_SIZE = 16384;
 
 // What the engine does with input; installed at start-up, since this layer knows
 // nothing of commands or searches.
@@ -12,11 +17,16 @@ struct InputHooks {
     void (*beforePoll)();                   // the engine's own checks at every poll
 };
 void installInputHooks(const InputHooks& hooks);
+const InputHooks& installedInputHooks();
 // Runs a line with the installed interpreter, as if it had come from the input.
 void executeLine(const char* line);
 
 void startInputThread();
+// Copies the oldest line into a buffer of INPUT_LINE_SIZE bytes, cut to the longest line allowed.
 bool takeLine(char* buffer);
+// Lines longer than this are cut when taken; 511 unless a front end needs more (at most
+// INPUT_LINE_SIZE - 1).
+void setLongestInputLine(size_t characters);
 bool pollInput();
 void waitForInput();
 // Handles input, a millisecond apart, for as long as keepWaiting holds.
@@ -29,7 +39,8 @@ void setQuitAtEndOfInput(bool on);
 // Called at every search node; looks at the input only once per 20002 calls.
 inline void pollFromSearch() {
     if (pollCounter++ > 20000) {
-        pollInput();
+        // Reset first, so that a hook may bring the next poll forward.
         pollCounter = 0;
+        pollInput();
     }
 }

@@ -119,6 +119,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     Position& p = searchPosition;
     pollFromSearch();
     ++searches;
+    selectiveDepth = std::max(selectiveDepth, int32_t(searchPly));
     pvLength[searchPly] = 0;
     if (searchControl.stopSearch) return 0;
     if (isInCheck(p, p.opponent())) return INFINITE_SCORE;

@@ -20,6 +20,7 @@ int32_t quiesce(int32_t alpha, int32_t beta, int searchPly) {
     Move* list = plyMoves[searchPly].moves;
     if (generateCaptures(p, list) == 0) return eval(p);
     ++quiesces;
+    if (searchPly > selectiveDepth) selectiveDepth = searchPly;
 
     int32_t best = eval(p);
     const Move* end = orderCaptures(p, list);

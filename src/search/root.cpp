@@ -19,6 +19,7 @@
 #include "search/report.h"
 #include "search/scores.h"
 #include "search/search_control.h"
+#include "search/search_limits.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/sitting_state.h"
@@ -108,6 +109,8 @@ int32_t searchRootMove(Move move, int32_t depth, int32_t b) {
 void searchRoot(int maxIterations, Move& move, int32_t& score) {
     Position& p = searchPosition;
     searchStartMs = lastOutputMs = nowMs();
+    selectiveDepth = 0;
+    rootSettled = 0;
     score = -INFINITE_SCORE;
     int32_t bestScoreEver = -INFINITE_SCORE;
     rootScores[1] = -INFINITE_SCORE;
@@ -117,7 +120,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     p.setInCheck(0);
 
     Move* root = plyMoves[0].moves;
-    const int n = legalMoves(p, root);
+    const int n = keepSearchMoves(root, legalMoves(p, root));
     root[n] |= NO_MOVE;
     // Whatever stops the search from here on, a legal move is ready to be played.
     move = root[0];
@@ -196,6 +199,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     // When losing badly, the move that once looked best is the better hope.
     if (score <= -10000 && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
     if (!searchControl.searchAgain && !gameModes.analyzeMode && !gameModes.forceMode) {
+        rootSettled = 1;
         reportThinking(score);
         searchEndMs = nowMs();
         if (searchReport.summary) searchReport.summary(move, score);

@@ -8,6 +8,8 @@ int32_t pvLength[SEARCH_PLIES];
 int64_t searches;
 int64_t quiesces;
 int32_t currentIteration;
+int32_t selectiveDepth;
+int32_t rootSettled;
 int32_t rootMoveIndex;
 
 int64_t searchStartMs;

@@ -14,6 +14,10 @@ extern int32_t pvLength[SEARCH_PLIES];
 extern int64_t searches;
 extern int64_t quiesces;
 extern int32_t currentIteration;
+// The deepest distance from the root that this search reached.
+extern int32_t selectiveDepth;
+// Set while the root reports the line it settled on, after its last iteration.
+extern int32_t rootSettled;
 // The root move being searched, for the status line.
 extern int32_t rootMoveIndex;
 

@@ -98,11 +98,15 @@ void endBughouseThink() {
 
 }  // namespace
 
-void think(Move& move) {
+void beginSearchCounts() {
     searchControl.totalSearches += searches;
     searchControl.totalQuiesces += quiesces;
     searchControl.pondering = 0;
     searches = quiesces = ttHits = ttWrites = 0;
+}
+
+void think(Move& move) {
+    beginSearchCounts();
     if (gamePosition.ply < 3) initialClock = gamePosition.clockOf(BLACK);
     const bool bughouse = gamePosition.rules == Rules::BUGHOUSE;
     for (;;) {

@@ -6,14 +6,19 @@
 #include "position/position.h"
 #include "search/game_modes.h"
 #include "search/search_control.h"
+#include "search/search_limits.h"
 #include "search/search_params.h"
 
 int32_t initialClock;
 
 // A share of the game length plus a share of what is left; less and less when short.
 void allocateTime() {
-    if (searchParams.searchDepthLimit != 0 || gameModes.analyzeMode) {
+    if (searchParams.searchDepthLimit != 0 || gameModes.analyzeMode || searchLimits.untimed) {
         searchControl.timeAllotment = UNLIMITED_MS;
+        return;
+    }
+    if (searchLimits.moveTimeMs > 0) {
+        searchControl.timeAllotment = searchLimits.moveTimeMs;
         return;
     }
     const Colour us = searchPosition.engineColour;

@@ -1,9 +1,9 @@
 #include "support/state_snapshot.h"
 
 StateSnapshot takeSnapshot() {
-    return StateSnapshot{pieceValues, evalWeights, partnerOutlook, searchParams,
-                         searchControl, gameModes, sittingState, session,
-                         gameStart,    pendingPongs, boardEdit};
+    return StateSnapshot{pieceValues, evalWeights, partnerOutlook, searchParams, searchControl, searchLimits,
+                         gameModes,   sittingState, session,      gameStart,    pendingPongs,  boardEdit,
+                         uciState};
 }
 
 void restoreSnapshot(const StateSnapshot& s) {
@@ -18,4 +18,6 @@ void restoreSnapshot(const StateSnapshot& s) {
     gameStart = s.gameStart;
     pendingPongs = s.pendingPongs;
     boardEdit = s.boardEdit;
+    searchLimits = s.searchLimits;
+    uciState = s.uciState;
 }

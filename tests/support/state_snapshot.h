@@ -10,8 +10,10 @@
 #include "position/piece_values.h"
 #include "search/game_modes.h"
 #include "search/search_control.h"
+#include "search/search_limits.h"
 #include "search/search_params.h"
 #include "search/sitting_state.h"
+#include "uci/uci_state.h"
 
 struct StateSnapshot {
     PieceValues pieceValues;
@@ -19,12 +21,14 @@ struct StateSnapshot {
     PartnerOutlook partnerOutlook;
     SearchParams searchParams;
     SearchControl searchControl;
+    SearchLimits searchLimits;
     GameModes gameModes;
     SittingState sittingState;
     Session session;
     GameStart gameStart;
     PendingPongs pendingPongs;
     BoardEdit boardEdit;
+    UciState uciState;
 };
 
 StateSnapshot takeSnapshot();

@@ -1,0 +1,23 @@
+#pragma once
+// What every front end does when a new game begins, below its own announcements.
+
+#include <cstdint>
+
+#include "position/position.h"
+
+// How the game on the game position began.
+struct GameStart {
+    // Set up from a position other than the initial array: the book, whose lines are
+    // moves from the initial array, has nothing to say.
+    int32_t fromSetUp;
+    // Changes with every new game and set-up, so that a search's answer is known to
+    // belong to the position it was given.
+    uint32_t setUps;
+};
+
+extern GameStart gameStart;
+
+// The search's and the partner's game state cleared, as at any new game or set-up.
+void clearGameState();
+// A new game's initial array, with the game state cleared and force mode off.
+void startNewGame(Position& p);

@@ -1,0 +1,21 @@
+#pragma once
+// Limits a front end may put on one search beyond the clock rule: none of them is set
+// unless a front end asks, so a zeroed record searches as before.
+
+#include <cstdint>
+
+#include "position/types.h"
+
+struct SearchLimits {
+    int32_t untimed;      // no clock applies: only a limit or a command ends the search
+    int32_t moveTimeMs;   // above 0: the allotment, whatever the clocks say
+    int64_t nodeLimit;    // above 0: nodes after which the search stops
+    int32_t searchMoveCount;  // above 0: the root searches only these moves
+    Move searchMoves[MOVE_LIST_SIZE];
+};
+
+extern SearchLimits searchLimits;
+
+// Keeps the root moves that are among the search moves, in their order, and returns how
+// many are left; when none of them is, all n stay.
+int keepSearchMoves(Move* root, int n);

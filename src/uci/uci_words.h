@@ -1,0 +1,28 @@
+#pragma once
+// A UCI line cut into words in its own copy, and the readers of their values.
+
+#include <cstdint>
+
+#include "io/input.h"
+
+constexpr int MAX_UCI_WORDS = 4096;
+
+struct UciWords {
+    char text[INPUT_LINE_SIZE];
+    const char* word[MAX_UCI_WORDS];  // words past the last are ""
+    int count;
+
+    const char* at(int i) const { return i >= 0 && i < count ? word[i] : ""; }
+};
+
+// Words are separated by blanks and tabs; words beyond MAX_UCI_WORDS are dropped.
+void splitUciWords(const char* line, UciWords& words);
+
+bool sameWordAnyCase(const char* a, const char* b);
+bool sameWord(const char* a, const char* b);
+
+// A decimal integer clamped into low..high; false (value unchanged) when the text is no number.
+bool readInteger(const char* text, int64_t low, int64_t high, int64_t& value);
+
+// Joins words first..last-1 with single blanks into out (size bytes, always terminated).
+void joinWords(const UciWords& words, int first, int last, char* out, int size);

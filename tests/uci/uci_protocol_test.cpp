@@ -1,0 +1,434 @@
+// The UCI front end through the pipes: handshake, options, positions, every form of
+// "go", stop, ponderhit, isready during a search, and a legal bestmove in every case.
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "movegen/legality.h"
+#include "notation/fen.h"
+#include "support/engine_fixture.h"
+#include "support/engine_session.h"
+#include "uci/uci_info.h"
+
+namespace {
+
+// Black's king is boxed in on h8; white drops the knight it holds on f7 and mates.
+const std::string DROP_MATE = "6rk/6pp/8/8/8/8/8/K7[N] w - - 0 1";
+// White to move has only Kb1: the king is in check from the queen on the long diagonal...
+const std::string ONE_REPLY = "k7/8/8/8/8/8/1q6/K7[] w - - 0 1";
+// ... and here, with the queen guarded, black has mated white.
+const std::string MATED = "8/8/8/8/8/2k5/1q6/K7[] w - - 0 1";
+
+using Clock = std::chrono::steady_clock;
+
+int64_t msSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Starts the program and goes through the handshake; the lines from "id" to "uciok".
+bool startUci(EngineProcess& engine, Lines& handshake) {
+    return start(engine) && sendToEngine(engine, "uci\n") &&
+           readUntil(engine, lineStarting("uciok"), handshake);
+}
+
+bool startUci(EngineProcess& engine) {
+    Lines ignored;
+    return startUci(engine, ignored);
+}
+
+// Sends the lines and reads up to the bestmove; its move word, "" when none came.
+std::string bestMoveAfter(EngineProcess& engine, const std::string& lines, Lines& seen,
+                          int timeoutMs = REPLY_TIMEOUT_MS) {
+    seen.clear();
+    if (!sendToEngine(engine, lines) || !readUntil(engine, lineStarting("bestmove"), seen, timeoutMs)) return "";
+    const std::vector<std::string> w = words(seen.back());
+    return w.size() >= 2 ? w[1] : "";
+}
+
+// The legal moves of a position given as in a "position fen" line, in UCI text.
+std::vector<std::string> legalTexts(const std::string& fen, Rules rules = Rules::CRAZYHOUSE) {
+    auto p = startPosition(rules);
+    EXPECT_EQ(readFen(*p, fen.c_str(), rules), 0) << fen;
+    MoveList list;
+    const int n = legalMoves(*p, list.moves);
+    std::vector<std::string> texts;
+    for (int i = 0; i < n; ++i) {
+        char text[8];
+        uciMoveText(list.moves[i], text);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+bool isLegalIn(const std::string& move, const std::string& fen) {
+    const std::vector<std::string> legal = legalTexts(fen);
+    return std::find(legal.begin(), legal.end(), move) != legal.end();
+}
+
+// The value after key in the last line of seen that has it, or -1.
+int64_t lastValue(const Lines& seen, const std::string& key) {
+    for (auto line = seen.rbegin(); line != seen.rend(); ++line) {
+        const std::vector<std::string> w = words(*line);
+        for (size_t i = 0; i + 1 < w.size(); ++i)
+            if (w[i] == key && w[0] == "info") return std::stoll(w[i + 1]);
+    }
+    return -1;
+}
+
+bool anyLineStarts(const Lines& seen, const std::string& prefix) {
+    return std::any_of(seen.begin(), seen.end(), [&](const std::string& l) { return startsWith(l, prefix); });
+}
+
+}  // namespace
+
+TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
+    EngineProcess engine;
+    Lines seen;
+    ASSERT_TRUE(startUci(engine, seen));
+    const Lines expected{
+        "id name Quorvanel 4kR9",
+        "id author the Quorvanel team",
+        "option name Hash type spin default 16 min 16 max 4096",
+        "option name Ponder type check default false",
+        "option name Learning type check default false",
+        "option name OwnBook type check default true",
+        "option name UCI_Variant type combo default crazyhouse var crazyhouse var bughouse",
+        "option name rvalue type spin default 200 min 0 max 2000",
+        "option name nvalue type spin default 192 min 0 max 2000",
+        "option name bvalue type spin default 195 min 0 max 2000",
+        "option name qvalue type spin default 390 min 0 max 2000",
+        "option name checkext type spin default 3 min 0 max 8",
+        "option name capext type spin default 2 min 0 max 8",
+        "option name forceext type spin default 2 min 0 max 8",
+        "option name nullreduct type spin default 2 min 0 max 8",
+        "option name nkfactor type spin default 5 min 0 max 50",
+        "option name bcfactor type spin default 5 min 0 max 50",
+        "option name defactor type spin default 3 min 0 max 50",
+        "option name sd type spin default 0 min 0 max 31",
+        "uciok",
+    };
+    EXPECT_EQ(seen, expected);
+    // Unknown commands are ignored with a note; the engine stays ready.
+    ASSERT_TRUE(sendToEngine(engine, "xyzzy 1 2\nisready\n"));
+    seen.clear();
+    ASSERT_TRUE(readUntil(engine, lineStarting("readyok"), seen));
+    EXPECT_EQ(seen, (Lines{"info string unknown command xyzzy", "readyok"}));
+    quit(engine);
+}
+
+TEST(UciProtocol, AnyOtherFirstLineKeepsTheXboardInterpreter) {
+    for (const std::string first : {"xboard", "isready", "ucinewgame"}) {
+        SCOPED_TRACE(first);
+        EngineProcess engine;
+        ASSERT_TRUE(start(engine));
+        ASSERT_TRUE(sendToEngine(engine, first + "\nuci\nprotover 2\n"));
+        Lines seen;
+        ASSERT_TRUE(readUntil(engine, lineStarting("feature "), seen));
+        EXPECT_TRUE(anyLineStarts(seen, "Illegal move: uci"));
+        EXPECT_FALSE(anyLineStarts(seen, "uciok"));
+        EXPECT_FALSE(anyLineStarts(seen, "id name"));
+        quit(engine);
+    }
+}
+
+TEST(UciProtocol, OptionsAreSetByNameInAnyCaseAndBadOnesAreAnswered) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    const struct {
+        std::string line;
+        Lines replies;  // before readyok
+    } cases[] = {
+        {"setoption name HASH value 32", {"Created 33554432 byte transposition table and 4194304 byte learn table.", ""}},
+        {"setoption name Hash value 1", {"Created 16777216 byte transposition table and 4194304 byte learn table.", ""}},
+        {"setoption name Hash value lots", {"info string bad value for option Hash"}},
+        {"setoption name qvalue value 900", {}},
+        {"setoption name QValue value -5", {}},
+        {"setoption name qvalue value 9q", {"info string bad value for option qvalue"}},
+        {"setoption name Ponder value true", {}},
+        {"setoption name OwnBook value maybe", {"info string bad value for option OwnBook"}},
+        {"setoption name UCI_Variant value chess", {"info string bad value for option UCI_Variant"}},
+        {"setoption name Move Overhead value 30", {"info string unknown option Move Overhead"}},
+        {"setoption value 3", {"info string setoption needs: setoption name NAME value VALUE"}},
+        {"setoption name Learning value true", {"Created empty learn file.", "", "info string learning is on"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_TRUE(sendToEngine(engine, c.line + "\nisready\n"));
+        Lines seen;
+        ASSERT_TRUE(readUntil(engine, lineStarting("readyok"), seen));
+        seen.pop_back();
+        EXPECT_EQ(seen, c.replies);
+    }
+    quit(engine);
+}
+
+TEST(UciProtocol, PieceValuesAndTheVariantTakeEffectOnTheSetPosition) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    // White is a queen up in hand; its value is what the score shows.
+    const std::string up = "position fen 4k3/8/8/8/8/8/8/4K3[Q] w - - 0 1\n";
+    const auto scoreAfter = [&](const std::string& lines) {
+        Lines seen;
+        EXPECT_FALSE(bestMoveAfter(engine, lines + "go depth 2\n", seen).empty());
+        return lastValue(seen, "cp");
+    };
+    const int64_t plain = scoreAfter(up);
+    // The position set before the option is scored as if set up after it, with no score
+    // of the old value left in the table.
+    const int64_t dearer = scoreAfter("setoption name qvalue value 1390\n");
+    EXPECT_GT(dearer, plain + 500);
+    EXPECT_EQ(scoreAfter(up), dearer);
+    // A value past the range is taken as its maximum.
+    const int64_t clamped = scoreAfter("setoption name qvalue value 5000\n");
+    EXPECT_GT(clamped, dearer);
+    EXPECT_EQ(scoreAfter("setoption name qvalue value 2000\n"), clamped);
+
+    // A pawn taken goes to the taker's hand in crazyhouse, to the partner in bughouse.
+    const std::string drop = "position startpos moves e2e4 d7d5 e4d5 d8d5 P@e4\nisready\n";
+    Lines seen;
+    ASSERT_TRUE(sendToEngine(engine, drop));
+    ASSERT_TRUE(readUntil(engine, lineStarting("readyok"), seen));
+    EXPECT_FALSE(anyLineStarts(seen, "info string illegal move"));
+    seen.clear();
+    ASSERT_TRUE(sendToEngine(engine, "setoption name UCI_Variant value bughouse\n" + drop));
+    ASSERT_TRUE(readUntil(engine, lineStarting("readyok"), seen));
+    EXPECT_TRUE(anyLineStarts(seen, "info string illegal move, the position stops before it: P@e4"));
+    quit(engine);
+}
+
+TEST(UciProtocol, PositionsFromFenInEveryFormAndFromMoves) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    const struct {
+        const char* variant;
+        std::string position;
+    } cases[] = {
+        {"crazyhouse", "fen " + DROP_MATE},
+        {"crazyhouse", "fen 6rk/6pp/8/8/8/8/8/K7/N w - - 0 1"},        // hand as a ninth rank
+        {"crazyhouse", "fen 6rk/6pp/8/8/8/8/8/K7[N] w - -"},           // no counters
+        {"crazyhouse", "fen 6rk/6pp/8/p7/8/8/n7/K7[-] w - - 0 1 moves a1a2 a5a4"},  // the knight taken
+        {"bughouse", "fen " + DROP_MATE},                               // hands from the FEN
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        Lines seen;
+        const std::string setup = std::string("setoption name UCI_Variant value ") + c.variant + "\nposition " +
+                                  c.position + "\ngo depth 3\n";
+        EXPECT_EQ(bestMoveAfter(engine, setup, seen), "N@f7");
+        EXPECT_TRUE(anyLineStarts(seen, "info depth ")) << "a search, not a guess";
+        EXPECT_NE(seen[seen.size() - 2].find(" score mate 1 "), std::string::npos) << seen[seen.size() - 2];
+        EXPECT_FALSE(anyLineStarts(seen, "info string"));
+    }
+    // A FEN of the initial array is the start position: the book answers at once.
+    EngineProcess booked;
+    ASSERT_TRUE(makeEngineDirectory(booked));
+    ASSERT_TRUE(writeWholeFile(booked.directory + "/home/noon.txt", "W e2e4 e7e5 a2a3\n"));
+    ASSERT_TRUE(startUci(booked));
+    Lines seen;
+    EXPECT_EQ(bestMoveAfter(booked, "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1 "
+                                    "moves e2e4 e7e5\ngo wtime 60000 btime 60000\n", seen),
+              "a2a3");
+    EXPECT_EQ(seen.size(), 1u) << "no search before a book move";
+    // Elsewhere the book does not know the game: a search answers.
+    EXPECT_NE(bestMoveAfter(booked, "position fen 4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3[] w - - 0 1 moves e2e4 "
+                                    "e7e5\ngo depth 2\n", seen), "a2a3");
+    EXPECT_TRUE(anyLineStarts(seen, "info depth "));
+    EXPECT_NE(bestMoveAfter(booked, "setoption name OwnBook value false\nposition startpos moves e2e4 e7e5\n"
+                                    "go depth 2\n", seen), "a2a3");
+    EXPECT_TRUE(anyLineStarts(seen, "info depth ")) << "OwnBook false leaves the book alone";
+    quit(booked);
+    quit(engine);
+}
+
+TEST(UciProtocol, MalformedPositionsAndIllegalMovesAreAnsweredAndLeaveALegalPosition) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    const struct {
+        std::string line;
+        std::string reply;
+        std::string fen;  // where the engine then stands
+    } cases[] = {
+        {"position fen 8/8/8 w - - 0 1 moves e2e4", "info string malformed FEN: 8/8/8 w - - 0 1",
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1"},
+        {"position startpos moves e2e4 e7e5 e1e3 d7d5", "info string illegal move, the position stops before it: e1e3",
+         "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR[] w KQkq - 0 1"},
+        {"position somewhere", "info string position needs startpos or fen: somewhere",
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1"},
+        {"position startpos e2e4", "info string ignored after the position: e2e4",
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Lines seen;
+        const std::string move = bestMoveAfter(engine, c.line + "\ngo depth 1\n", seen);
+        EXPECT_EQ(seen.front(), c.reply);
+        EXPECT_TRUE(isLegalIn(move, c.fen)) << move;
+    }
+    quit(engine);
+}
+
+TEST(UciProtocol, AWholeGameOnOnePositionLineLongerThanXboardLines) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    // 40 rounds of knight shuffles: 160 plies, over 800 characters.
+    std::string line = "position startpos moves";
+    for (int i = 0; i < 40; ++i) line += " g1f3 g8f6 f3g1 f6g8";
+    line += " e2e4";
+    ASSERT_GT(line.size(), 800u);
+    Lines seen;
+    const std::string move = bestMoveAfter(engine, line + "\ngo depth 2\n", seen);
+    EXPECT_FALSE(anyLineStarts(seen, "info string"));
+    EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR[] b KQkq - 0 1")) << move;
+    EXPECT_TRUE(move[1] >= '7' || move[1] == '@') << "black answers: " << move;
+    quit(engine);
+}
+
+TEST(UciProtocol, EveryGoFormEndsWithALegalBestmoveWithinItsLimit) {
+    const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R[] w KQkq - 2 3";
+    const struct {
+        std::string go;
+        int64_t minMs, maxMs;  // wall time from go to bestmove
+    } cases[] = {
+        {"go wtime 2000 btime 2000", 0, 1500},
+        {"go wtime 2000 btime 2000 winc 500 binc 500", 0, 1500},
+        {"go wtime 3000 btime 60000 movestogo 1", 0, 2000},
+        {"go btime 30000 wtime 1", 0, 1000},  // a clock all but gone
+        {"go movetime 300", 250, 1500},
+        {"go depth 4", 0, 5000},
+        {"go nodes 20000", 0, 5000},
+        {"go mate 1", 0, 5000},
+        {"go depth 3 searchmoves a2a3 h2h3", 0, 5000},
+    };
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.go);
+        Lines seen;
+        const auto started = Clock::now();
+        const std::string move = bestMoveAfter(engine, "position fen " + fen + "\n" + c.go + "\n", seen);
+        const int64_t ms = msSince(started);
+        EXPECT_TRUE(isLegalIn(move, fen)) << move;
+        EXPECT_GE(ms, c.minMs);
+        EXPECT_LE(ms, c.maxMs);
+        EXPECT_TRUE(anyLineStarts(seen, "info depth ")) << "each search reports";
+        if (c.go == "go depth 4") {
+            EXPECT_EQ(lastValue(seen, "depth"), 4);
+        }
+        if (c.go == "go nodes 20000") {
+            EXPECT_GE(lastValue(seen, "nodes"), 20000);
+            EXPECT_LE(lastValue(seen, "nodes"), 30000);
+        }
+        if (c.go.find("searchmoves") != std::string::npos) {
+            EXPECT_TRUE(move == "a2a3" || move == "h2h3") << move;
+        }
+    }
+    quit(engine);
+}
+
+TEST(UciProtocol, InfoLinesCarryEveryFieldFromTheMoversView) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    Lines seen;
+    // Black to move, a queen up in hand: the score is black's, positive.
+    ASSERT_FALSE(bestMoveAfter(engine, "position fen 4k3/8/8/8/8/8/8/4K3[q] b - - 0 1\ngo depth 3\n", seen).empty());
+    const std::vector<std::string> w = words(seen[seen.size() - 2]);
+    const std::vector<std::string> keys{"info", "depth", "seldepth", "score", "cp", "nodes", "nps", "time", "hashfull", "pv"};
+    ASSERT_GE(w.size(), 15u) << seen[seen.size() - 2];
+    for (size_t k = 0, i = 0; k < keys.size(); ++k) {
+        while (i < w.size() && w[i] != keys[k]) ++i;
+        EXPECT_LT(i, w.size()) << "missing or out of order: " << keys[k];
+    }
+    EXPECT_GT(lastValue(seen, "cp"), 300);
+    EXPECT_GE(lastValue(seen, "seldepth"), lastValue(seen, "depth"));
+    quit(engine);
+}
+
+TEST(UciProtocol, OneLegalMoveNoLegalMoveAndAnInstantStopStillAnswer) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    Lines seen;
+    auto started = Clock::now();
+    EXPECT_EQ(bestMoveAfter(engine, "position fen " + ONE_REPLY + "\ngo wtime 60000 btime 60000\n", seen), "a1b2");
+    EXPECT_LE(msSince(started), 1000);
+    EXPECT_EQ(bestMoveAfter(engine, "position fen " + MATED + "\ngo wtime 60000 btime 60000\n", seen), "(none)");
+    EXPECT_EQ(bestMoveAfter(engine, "position fen " + MATED + "\ngo infinite\nstop\n", seen), "(none)");
+    // A stop on the heels of go: the search has barely begun, yet the move is legal.
+    for (int i = 0; i < 5; ++i) {
+        const std::string move = bestMoveAfter(engine, "position startpos moves e2e4\ngo infinite\nstop\n", seen);
+        EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR[] b KQkq - 0 1")) << move;
+    }
+    // A stop with no search running says nothing, and a late one does not cut the next search.
+    ASSERT_TRUE(sendToEngine(engine, "stop\nisready\n"));
+    seen.clear();
+    ASSERT_TRUE(readUntil(engine, lineStarting("readyok"), seen));
+    EXPECT_EQ(seen, Lines{"readyok"});
+    EXPECT_FALSE(bestMoveAfter(engine, "go depth 5\n", seen).empty());
+    EXPECT_EQ(lastValue(seen, "depth"), 5);
+    quit(engine);
+}
+
+TEST(UciProtocol, InfiniteWaitsForStopAndIsreadyIsAnsweredDuringTheSearch) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    ASSERT_TRUE(sendToEngine(engine, "position startpos moves e2e4 e7e5\ngo infinite\n"));
+    Lines seen = quietFor(engine, 600);
+    EXPECT_FALSE(anyLineStarts(seen, "bestmove"));
+    EXPECT_TRUE(anyLineStarts(seen, "info depth "));
+    for (int i = 0; i < 3; ++i) {
+        const auto asked = Clock::now();
+        ASSERT_TRUE(sendToEngine(engine, "isready\n"));
+        seen.clear();
+        ASSERT_TRUE(readUntil(engine, lineStarting("readyok"), seen, 2000));
+        EXPECT_LE(msSince(asked), 500);
+        EXPECT_FALSE(anyLineStarts(seen, "bestmove"));
+    }
+    // A position and a go sent meanwhile wait for the running search's answer.
+    const std::string move = bestMoveAfter(engine, "position startpos moves d2d4\ngo depth 2\nstop\n", seen);
+    EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR[] w KQkq - 0 1")) << move;
+    const std::string next = bestMoveAfter(engine, "", seen);
+    EXPECT_TRUE(isLegalIn(next, "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR[] b KQkq - 0 1")) << next;
+    quit(engine);
+}
+
+TEST(UciProtocol, PonderWaitsForPonderhitThenKeepsTheClock) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    ASSERT_TRUE(sendToEngine(engine, "setoption name Ponder value true\nposition startpos moves e2e4 e7e5\n"
+                                     "go ponder wtime 3000 btime 3000\n"));
+    Lines seen = quietFor(engine, 700);
+    EXPECT_FALSE(anyLineStarts(seen, "bestmove")) << "no answer before the ponderhit";
+    const auto hit = Clock::now();
+    const std::string move = bestMoveAfter(engine, "ponderhit\n", seen, 3000);
+    EXPECT_LE(msSince(hit), 1000) << "3 s on the clock allow a short search";
+    EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR[] w KQkq - 0 1")) << move;
+    // A miss: the ponder search is stopped and answered, then the real move is searched.
+    ASSERT_TRUE(sendToEngine(engine, "position startpos moves e2e4 e7e5 g1f3 b8c6\ngo ponder wtime 3000 btime 3000\n"));
+    EXPECT_FALSE(anyLineStarts(quietFor(engine, 300), "bestmove"));
+    const std::string stopped = bestMoveAfter(engine, "stop\n", seen, 2000);
+    EXPECT_TRUE(isLegalIn(stopped, "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R[] w KQkq - 2 3")) << stopped;
+    // A search that ends by itself while pondering still waits: a mate in one is found at once.
+    ASSERT_TRUE(sendToEngine(engine, "position fen " + DROP_MATE + "\ngo ponder wtime 3000 btime 3000\n"));
+    EXPECT_FALSE(anyLineStarts(quietFor(engine, 400), "bestmove"));
+    EXPECT_EQ(bestMoveAfter(engine, "ponderhit\n", seen, 2000), "N@f7");
+    quit(engine);
+}
+
+TEST(UciProtocol, NewGameAndQuitDuringASearch) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    Lines seen;
+    EXPECT_FALSE(bestMoveAfter(engine, "ucinewgame\nposition startpos\ngo depth 3\n", seen).empty());
+    ASSERT_TRUE(sendToEngine(engine, "go infinite\n"));
+    quietFor(engine, 200);
+    ASSERT_TRUE(sendToEngine(engine, "quit\n"));
+    ASSERT_TRUE(waitForEngineExit(engine, REPLY_TIMEOUT_MS));
+    EXPECT_TRUE(WIFEXITED(engine.status) && WEXITSTATUS(engine.status) == 0);
+    EXPECT_EQ(engineErrors(engine), "");
+}
