@@ -7,7 +7,8 @@
 set -u
 
 run_packages=(cmake make g++)
-test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev python3 xboard xvfb sjeng)
+test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev python3 xboard xvfb sjeng clang
+               libclang-rt-dev)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
