@@ -40,16 +40,19 @@ void removeDirectory() {
     if (!directory.empty()) std::filesystem::remove_all(directory, ignored);
 }
 
+// Under $TMPDIR when set: a crash skips the clean-up, and the tests keep such leftovers in
+// the build tree.
 void makeDirectory() {
-    char name[] = "/tmp/qv-fuzz-XXXXXX";
-    if (!mkdtemp(name)) {
+    const char* tmp = getenv("TMPDIR");
+    std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/qv-fuzz-XXXXXX";
+    if (!mkdtemp(name.data())) {
         perror("mkdtemp");
         std::abort();
     }
     directory = name;
     std::atexit(removeDirectory);
-    setenv("DB_DIRECTORY", name, 1);
-    setenv("HOME", name, 1);
+    setenv("DB_DIRECTORY", directory.c_str(), 1);
+    setenv("HOME", directory.c_str(), 1);
 }
 
 void discardOutput() {
