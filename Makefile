@@ -1,8 +1,9 @@
-# Release build in build/, sanitizer build in build-asan/. Each target first installs the
+# Release build in build/, sanitizer build in build-asan/, fuzz harnesses (clang, libFuzzer)
+# in build-fuzz/, ThreadSanitizer build in build-tsan/. Each target first installs the
 # Debian packages it needs (tools/need_packages.sh).
 JOBS ?= $(shell nproc)
 
-.PHONY: all build build-asan run test bench clean
+.PHONY: all build build-asan build-fuzz build-tsan run test bench clean
 
 all: build
 
@@ -13,6 +14,14 @@ build:
 build-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_SANITIZE=ON -DQV_REQUIRE_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
+
+build-fuzz:
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+
+build-tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_TSAN=ON -DQV_REQUIRE_TESTS=ON
+	cmake --build build-tsan -j $(JOBS)
 
 # Only the program: no test framework needed. The shipped book is found through
 # DB_DIRECTORY unless the caller points it elsewhere.
@@ -29,9 +38,13 @@ test:
 	$(MAKE) build-asan
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	$(MAKE) build-tsan
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+	$(MAKE) build-fuzz
+	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
 
 bench: build
 	./build/bench/qv_bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz build-tsan

@@ -7,7 +7,8 @@
 set -u
 
 run_packages=(cmake make g++)
-test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev python3 xboard xvfb sjeng fairy-stockfish)
+test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev python3 xboard xvfb sjeng
+               fairy-stockfish clang libclang-rt-dev)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;

@@ -46,8 +46,8 @@ TEST(StartUp, RunsItsStepsInOrder) {
     EXPECT_EQ(engineErrors(engine), "");
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime reserves far more address space than any limit that makes the tables fail.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The sanitizer runtimes reserve far more address space than any limit that makes the tables fail.
 TEST(StartUp, TablesThatDoNotFitEndTheProgram) {
     EngineProcess engine;
     ASSERT_TRUE(makeEngineDirectory(engine));
