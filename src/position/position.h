@@ -53,9 +53,12 @@ public:
     // Getters and setters (the fields sideToMove, engineColour and ply are read directly).
     Colour opponent() const { return opposite(sideToMove); }
     Colour setEngineColour(Colour colour) { return engineColour = colour; }
+    // Handing the move over loses the passed square, and its key goes with it.
     void setSideToMove(Colour colour) {
         sideToMove = colour;
+        hashEnPassant(enPassantSquare);
         enPassantSquare = NO_SQUARE;
+        hashEnPassant(NO_SQUARE);
     }
     PieceType pieceAt(int square) const { return board[square]; }
     int32_t holdingsOf(Colour colour, PieceType type) const { return holdings[colour][type]; }

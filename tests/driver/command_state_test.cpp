@@ -12,6 +12,7 @@
 #include "search/search_params.h"
 #include "search/ttable.h"
 #include "support/command_fixture.h"
+#include "support/consistency.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -57,6 +58,11 @@ TEST_F(CommandTest, WhiteAndBlackSetTheMoverAndClearThePassedSquare) {
     run("black");
     EXPECT_EQ(gamePosition.sideToMove, BLACK);
     EXPECT_EQ(gamePosition.engineColour, WHITE);
+    // The key must lose the passed square with it, whichever side is named.
+    for (const char* side : {"white", "black"}) {
+        run(std::string("new\nvariant crazyhouse\nforce\ne2e4\n") + side);
+        EXPECT_EQ(checkConsistency(gamePosition), "") << side;
+    }
 }
 
 TEST_F(CommandTest, NumbersAreReadLikeAtoiWithoutOverflow) {
