@@ -63,8 +63,8 @@ void ratingCommand(const CommandWords& words) {
     gameModes.ratingDifference = saturateToInt32(int64_t(readNumber(words.word[1])) - readNumber(words.word[2]));
 }
 
-// No range check and no reply; a missing number reads as 0.
-void settingCommand(const CommandWords& words) { *settingField(words.word[0]) = readNumber(words.word[1]); }
+// No reply; a missing number reads as 0, one out of the setting's range as its nearest end.
+void settingCommand(const CommandWords& words) { changeSetting(words.word[0], readNumber(words.word[1])); }
 
 // Centiseconds from the interface; saturated rather than wrapped into a negative clock.
 int32_t clockMs(const char* centiseconds) { return saturateToInt32(int64_t(readNumber(centiseconds)) * 10); }

@@ -73,7 +73,8 @@ TEST_F(CommandTest, NumbersAreReadLikeAtoiWithoutOverflow) {
         {"sd", &searchParams.searchDepthLimit, 0},
         {"qvalue   +900", &pieceValues.pieceValue[QUEEN], 900},
         {"nullreduct abc", &searchParams.nullreduct, 0},
-        {"checkext 99999999999", &searchParams.checkext, INT32_MAX},
+        {"rating 99999999999 0", &gameModes.ratingDifference, INT32_MAX},
+        {"checkext 99999999999", &searchParams.checkext, 100},  // saturated, then kept to its range
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
