@@ -6,7 +6,7 @@
 #include "position/position.h"
 
 uint64_t pieceKeys[2][7][64];
-uint64_t holdingsKeys[2][7][17];
+uint64_t holdingsKeys[2][7][MAX_HAND_KEY_COUNT + 1];
 uint64_t enPassantKeys[66];
 uint64_t castlingKeys[2][2];
 
@@ -41,6 +41,10 @@ void initHashKeys() {
     castlingKeys[WHITE][QUEEN_SIDE] = randomKey();
     castlingKeys[BLACK][KING_SIDE] = randomKey();
     castlingKeys[BLACK][QUEEN_SIDE] = randomKey();
+    // Drawn last, so that the keys of every count a report can set stay as they always were.
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (PieceType t = PAWN; t <= KING; ++t)
+            for (int n = MAX_HAND_COUNT + 1; n <= MAX_HAND_KEY_COUNT; ++n) holdingsKeys[c][t][n] = randomKey();
     std::srand(unsigned(std::time(nullptr)));
 }
 
@@ -55,6 +59,42 @@ void Position::computeHashKey() {
     hashKey ^= castlingKeys[WHITE][QUEEN_SIDE];
     hashKey ^= castlingKeys[BLACK][KING_SIDE];
     hashKey ^= castlingKeys[BLACK][QUEEN_SIDE];
+}
+
+namespace {
+
+PieceType initialPiece(Colour colour, int square) {
+    static constexpr PieceType backRank[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
+    const int homeRank = colour == WHITE ? 0 : 7, pawnRank = colour == WHITE ? 1 : 6;
+    if (rankOf(square) == homeRank) return backRank[fileOf(square)];
+    return rankOf(square) == pawnRank ? PAWN : EMPTY;
+}
+
+} // namespace
+
+// The key the incremental updates give: the initial sum, then one exclusive-or for each
+// square whose piece differs from the initial array, each piece in hand and each change of
+// the passed square and the castling rights.
+void Position::rebuildHashKey() {
+    uint64_t key = 0;
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (int s = 0; s < 64; ++s)
+            if (const PieceType start = initialPiece(c, s)) key += pieceKeys[c][start][s];
+    for (Colour c = WHITE; c <= BLACK; ++c) {
+        for (int s = 0; s < 64; ++s) {
+            const PieceType start = initialPiece(c, s);
+            const PieceType now = (occupiedBy[c] >> s) & 1 ? board[s] : EMPTY;
+            if (now == start) continue;
+            if (start) key ^= pieceKeys[c][start][s];
+            if (now) key ^= pieceKeys[c][now][s];
+        }
+        for (PieceType t = PAWN; t <= QUEEN; ++t)
+            for (int k = 1; k <= holdings[c][t]; ++k) key ^= holdingsKeys[c][t][k];
+        for (int side = 0; side < 2; ++side)
+            if (castlingRights[c][side]) key ^= castlingKeys[c][side];
+    }
+    if (enPassantSquare != NO_SQUARE) key ^= enPassantKeys[enPassantSquare] ^ enPassantKeys[NO_SQUARE];
+    hashKey = key;
 }
 
 void Position::hashPiece(Colour colour, PieceType type, int square) { hashKey ^= pieceKeys[colour][type][square]; }

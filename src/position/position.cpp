@@ -19,6 +19,9 @@ void Position::markTurnStart() { turnStartTime = double(nowMs()); }
 int32_t Position::undoMove() {
     if (ply == 1) return -1;
     unmakeMove();
+    // The saved key was made for the hands of its time; a holdings report since then
+    // changed them.
+    rebuildHashKey();
     markTurnStart();
     return 0;
 }

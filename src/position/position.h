@@ -101,6 +101,7 @@ public:
 
     // Hash-key upkeep.
     void computeHashKey();
+    void rebuildHashKey();
     void hashPiece(Colour colour, PieceType type, int square);
     void hashHoldingsUp(Colour colour, PieceType type);
     void hashHoldingsDown(Colour colour, PieceType type);

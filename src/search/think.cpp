@@ -29,7 +29,7 @@ void addExpectedPieces(Position& p) {
     static constexpr PieceType expected[] = {ROOK, KNIGHT, PAWN};
     for (PieceType type : expected)
         for (Colour c = WHITE; c <= BLACK; ++c)
-            // A full hand has no key for one more piece.
+            // A full hand expects no more.
             if (p.holdingsOf(c, type) < MAX_HAND_COUNT) p.addToHoldings(c, type, true);
 }
 
