@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/command_words.h"
+#include "driver/game.h"
 #include "driver/game_commands.h"
 #include "driver/memory_commands.h"
 #include "driver/partner.h"
@@ -76,10 +77,12 @@ void otimCommand(const CommandWords& words) {
 void whiteCommand(const CommandWords&) {
     gamePosition.setSideToMove(WHITE);
     gamePosition.setEngineColour(BLACK);
+    markGameChanged();
 }
 void blackCommand(const CommandWords&) {
     gamePosition.setSideToMove(BLACK);
     gamePosition.setEngineColour(WHITE);
+    markGameChanged();
 }
 
 [[noreturn]] void quitCommand(const CommandWords&) {

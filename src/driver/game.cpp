@@ -35,17 +35,22 @@ int32_t playGameMove(Position& p, Move m, int32_t isEngineMove) {
 int32_t undoGameMove(Position& p) {
     if (p.undoMove() != 0) return -1;
     ttAge = (ttAge + 7) % 8;
+    markGameChanged();
     return 0;
 }
 
+void markGameChanged() { ++gameModes.gameIdentity; }
+
 void startNewGame(Position& p) {
+    markGameChanged();
     resetHistory();
-    sittingState.sitAnnounced = sittingState.askedPartnerToSit = partnerOutlook.partnerSaidGo = 0;
-    partnerOutlook.partnerSitting = sittingState.partnerSitMoves = 0;
+    // Nothing of the last game's sitting carries over, not even into a crazyhouse game.
+    sittingState = SittingState{};
+    sittingState.partnerMove = NO_MOVE;
+    partnerOutlook = PartnerOutlook{};
     searchControl.totalSearches = searchControl.totalQuiesces = searchControl.totalClockTicks = 0;
     decisivePly = 0;
     ttAge = (ttAge + 1) % 8;
     gameModes.forceMode = 0;
-    sittingState.sitting = 0;
     p.resetToStart();
 }

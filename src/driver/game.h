@@ -13,3 +13,5 @@ int32_t playGameMove(Position& p, Move m, int32_t isEngineMove);
 int32_t undoGameMove(Position& p);
 // A new game's initial array, with the search's and the partner's game state cleared.
 void startNewGame(Position& p);
+// The game position was set up anew: what was searched for it before no longer applies.
+void markGameChanged();

@@ -36,10 +36,11 @@ void waitForBughouseOpponent() {
     searchControl.timeAllotment = UNLIMITED_MS;
 }
 
-// Whether the game is still at the position the search was given. Bughouse hands may
-// change meanwhile without making the move wrong; playMove checks it is still legal.
-bool stillSearchedPosition(int32_t ply, uint64_t key) {
-    return gamePosition.ply == ply && (gamePosition.hashKey == key || gamePosition.rules == Rules::BUGHOUSE);
+// Whether the game is still at the position the search was given: no new game, take-back
+// or set-up since, and no move played. Bughouse hands may change meanwhile without making
+// the move wrong; playGameMove checks it is still legal.
+bool stillSearchedPosition(uint32_t identity, int32_t ply) {
+    return gameModes.gameIdentity == identity && gamePosition.ply == ply;
 }
 
 // The book and then the think driver choose; commands that arrived meanwhile may
@@ -47,13 +48,13 @@ bool stillSearchedPosition(int32_t ply, uint64_t key) {
 void playEngineTurn() {
     // A game at its length limit takes no more moves; waiting beats thinking in vain.
     if (gamePosition.ply >= MAX_GAME_PLY) return;
+    const uint32_t identity = gameModes.gameIdentity;
     const int32_t ply = gamePosition.ply;
-    const uint64_t key = gamePosition.hashKey;
     // Analysis must show the search, and its moves are never played anyway.
     const bool fromBook = gamePosition.ply <= LAST_BOOK_PLY && !gameModes.analyzeMode && bookMove(engineMove, gamePosition);
     if (!fromBook) think(engineMove);
     if (isMove(engineMove) && gameModes.gameInProgress && !gameModes.forceMode && !gameModes.analyzeMode &&
-        stillSearchedPosition(ply, key))
+        gamePosition.sideToMove == gamePosition.engineColour && stillSearchedPosition(identity, ply))
         playGameMove(gamePosition, engineMove, 1);
 }
 
