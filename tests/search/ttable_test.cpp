@@ -76,7 +76,8 @@ TEST(TableSizes, MessagesAndEntryCounts) {
     allocateCapturingOutput(MIN_TABLE_BYTES);
 }
 
-// A size no machine has is refused cleanly: no tables, and probes and stores stay harmless.
+// A size no machine has is refused cleanly: no transposition tables, and probes and stores
+// stay harmless.
 TEST(TableSizes, ImpossibleSizeLeavesNoTablesAndNoAccess) {
     auto p = startPosition();
     for (uint64_t bytes : {MAX_TABLE_BYTES + 1, ~uint64_t(0), uint64_t(-5 * 1048576LL)}) {
@@ -85,10 +86,11 @@ TEST(TableSizes, ImpossibleSizeLeavesNoTablesAndNoAccess) {
         EXPECT_EQ(allocateCapturingOutput(bytes, &result), "Not enough memory to make the transposition tables\n");
         EXPECT_EQ(result, -1);
         EXPECT_EQ(ttMask, 0u);
-        EXPECT_EQ(learnMask, 0u);
+        // The learn tables are kept whatever size the transposition tables are asked for.
+        EXPECT_EQ(learnMask, 131071u);
         for (int side = 0; side < 2; ++side) {
             EXPECT_EQ(ttTable[side], nullptr);
-            EXPECT_EQ(learnTable[side], nullptr);
+            EXPECT_NE(learnTable[side], nullptr);
         }
         EXPECT_EQ(ttProbe(*p), nullptr);
         ttStore(*p, 8, NO_MOVE, 0, -100, 100);
