@@ -1,9 +1,11 @@
 #include "search/table_memory.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
+#include "io/memory_budget.h"
 #include "io/output.h"
 #include "search/ttable.h"
 
@@ -27,6 +29,17 @@ bool haveLearnTables() {
     return true;
 }
 
+// The tables may take what the memory budget leaves after an eighth of it, and at least
+// 64 MiB, for the rest of the engine and whatever else the limit covers. Beyond it the
+// allocation would succeed, untouched, and the first clearing be killed by the kernel.
+bool fitsTheMemoryBudget(uint64_t tableBytes) {
+    constexpr uint64_t RESERVE_BYTES = uint64_t(64) << 20;
+    if (tableBytes <= MIN_TABLE_BYTES) return true;  // the engine cannot do with less
+    const uint64_t budget = memoryBudget();
+    const uint64_t reserve = std::max(budget / 8, RESERVE_BYTES);
+    return budget > reserve && tableBytes <= budget - reserve;
+}
+
 uint64_t largestPowerOfTwoAtMost(uint64_t n) {
     uint64_t p = 1;
     while (p <= n / 2) p *= 2;
@@ -47,7 +60,7 @@ int allocateTables(uint64_t sizeBytes) {
     }
     const uint64_t entries = largestPowerOfTwoAtMost(sizeBytes / 32);
     const bool learnTablesMade = haveLearnTables();
-    if (sizeBytes <= MAX_TABLE_BYTES && learnTablesMade)
+    if (sizeBytes <= MAX_TABLE_BYTES && learnTablesMade && fitsTheMemoryBudget(entries * 32))
         for (int c = 0; c < 2; ++c) ttTable[c] = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
     if (!learnTable[0] || !learnTable[1] || !ttTable[0] || !ttTable[1]) {
         sendText("Not enough memory to make the transposition tables\n");

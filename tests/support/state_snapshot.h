@@ -4,6 +4,7 @@
 
 #include "driver/session.h"
 #include "eval/eval_settings.h"
+#include "io/memory_budget.h"
 #include "position/piece_values.h"
 #include "search/game_modes.h"
 #include "search/search_control.h"
@@ -19,6 +20,7 @@ struct StateSnapshot {
     GameModes gameModes;
     SittingState sittingState;
     Session session;
+    SystemFiles systemFiles;
 };
 
 StateSnapshot takeSnapshot();
