@@ -66,7 +66,7 @@ void waitWhileSitting() {
 // The learned value of the reply position shifts the score and buys or saves 4 ms a point.
 int32_t learnedShift() {
     const int32_t L = learnProbe(searchPosition);
-    searchControl.timeAllotment -= 4 * L;
+    shiftAllotment(-4.0 * L);
     return L;
 }
 
@@ -148,7 +148,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
         rootMoveIndex = 0;
-        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= -10000 && iteration > 5) searchControl.timeAllotment *= 2;
+        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= -10000 && iteration > 5) doubleAllotment();
         if ((turnTimeUsedUp(gamePosition) && iteration >= 2) ||
             (searchParams.searchDepthLimit != 0 && iteration >= lastIteration)) {
             if (!sittingState.sitting) {
@@ -172,7 +172,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         // A first move that collapsed below the runner-up deserves more time, if the clock has it.
         if (searchPosition.rules == Rules::CRAZYHOUSE && s + 80 < rootScores[1] && iteration > 3 &&
             gamePosition.clockOf(p.sideToMove) > 4 * searchControl.timeAllotment)
-            searchControl.timeAllotment *= 2;
+            doubleAllotment();
 
         for (int k = 1; k < n; ++k) {
             rootMoveIndex = k;
