@@ -43,6 +43,22 @@ bool stillSearchedPosition(uint32_t identity, int32_t ply) {
     return gameModes.gameIdentity == identity && gamePosition.ply == ply;
 }
 
+// The analysed position, while a finished analysis waits for another.
+uint32_t analysedGame;
+int32_t analysedPly;
+
+bool stillAnalysingTheSamePosition() {
+    return gameModes.analyzeMode && gameModes.gameInProgress && !searchControl.searchAgain &&
+           gameModes.gameIdentity == analysedGame && gamePosition.ply == analysedPly;
+}
+
+// Searching the same position again would only repeat what was shown.
+void waitForAnotherPosition() {
+    analysedGame = gameModes.gameIdentity;
+    analysedPly = gamePosition.ply;
+    pollInputWhile(stillAnalysingTheSamePosition);
+}
+
 // The book and then the think driver choose; commands that arrived meanwhile may
 // have ended the game, taken the engine off the board or changed the position.
 void playEngineTurn() {
@@ -53,6 +69,10 @@ void playEngineTurn() {
     // Analysis must show the search, and its moves are never played anyway.
     const bool fromBook = gamePosition.ply <= LAST_BOOK_PLY && !gameModes.analyzeMode && bookMove(engineMove, gamePosition);
     if (!fromBook) think(engineMove);
+    // A finished analysis, at its depth limit or its last iteration, waits for another
+    // position instead of starting over at once.
+    if (!fromBook && gameModes.analyzeMode && searchControl.searchFinished && stillSearchedPosition(identity, ply))
+        waitForAnotherPosition();
     if (isMove(engineMove) && gameModes.gameInProgress && !gameModes.forceMode && !gameModes.analyzeMode &&
         gamePosition.sideToMove == gamePosition.engineColour && stillSearchedPosition(identity, ply))
         playGameMove(gamePosition, engineMove, 1);

@@ -138,9 +138,12 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     // A depth limit of 1 still searches one iteration; N > 1 searches N - 1.
     const int32_t lastIteration = searchParams.searchDepthLimit == 1 ? 2 : searchParams.searchDepthLimit;
 
+    int32_t& finished = searchControl.searchFinished;
+    finished = false;
     for (;; ++iteration) {
         currentIteration = iteration;
         if (iteration >= maxIterations || iteration >= MAX_ITERATIONS) {
+            finished = true;
             if (!sittingState.sitting) break;
             if (iteration >= MAX_ITERATIONS) {
                 waitWhileSitting();
@@ -152,6 +155,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         if ((turnTimeUsedUp(gamePosition) && iteration >= 2) ||
             (searchParams.searchDepthLimit != 0 && iteration >= lastIteration)) {
             if (!sittingState.sitting) {
+                finished = searchParams.searchDepthLimit != 0 && iteration >= lastIteration;
                 stopSearchUnlessSitting();
                 break;
             }
@@ -201,6 +205,6 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         if (searchReport.summary) searchReport.summary(move, score);
         searchControl.totalClockTicks += searchEndMs - searchStartMs;
     }
-    // A finished analysis waits for the next command instead of starting over at once.
-    if ((gameModes.analyzeMode || gameModes.forceMode) && currentIteration >= MAX_ITERATIONS) waitForInput();
+    // A finished search in force mode waits for the next command instead of starting over.
+    if (gameModes.forceMode && currentIteration >= MAX_ITERATIONS) waitForInput();
 }

@@ -147,6 +147,36 @@ TEST(ProtocolSearch, BughousePartnerGoEndsTheSittingWithARealMove) {
     quit(engine);
 }
 
+// A depth-limited analysis searches each position once and then waits for another: the
+// status answers show the same search, begun over a second ago, with its count of nodes
+// standing still. A move starts the one search of the new position.
+TEST(ProtocolSearch, ADepthLimitedAnalysisSearchesEachPositionOnce) {
+    EngineProcess engine;
+    ASSERT_TRUE(start(engine));
+    ASSERT_TRUE(sendToEngine(engine, "xboard\nprotover 2\nsd 3\nvariant crazyhouse\nanalyze\n"));
+    for (const char* move : {"", "e2e4\n"}) {
+        SCOPED_TRACE(move);
+        ASSERT_TRUE(sendToEngine(engine, move));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::vector<std::vector<std::string>> status;
+        for (int probe = 0; probe < 2; ++probe) {
+            ASSERT_TRUE(sendToEngine(engine, ".\n"));
+            Lines seen;
+            ASSERT_TRUE(readUntil(engine, lineStarting("stat01: "), seen));
+            status.push_back(words(seen.back()));
+            ASSERT_EQ(status.back().size(), 7u) << seen.back();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        EXPECT_GE(std::stoi(status[0][1]), 100) << "centiseconds since the search began";
+        EXPECT_EQ(status[0][2], status[1][2]) << "nodes";
+        EXPECT_EQ(status[0][3], "3") << "past its last iteration";
+        const char side = move[0] ? '7' : '2';
+        EXPECT_TRUE(movesFromRank(status[1][6], char(side - 1), side)) << status[1][6];
+    }
+    ASSERT_TRUE(sendToEngine(engine, "exit\n"));
+    quit(engine);
+}
+
 // A take-back and another move while the engine thinks: the move found for the old
 // position is not played, the new one is searched. In bughouse the ply is all the two
 // positions differ in, the hands being free to change while the engine thinks.
