@@ -6,6 +6,7 @@
 
 #include "driver/board_edit.h"
 #include "driver/command_words.h"
+#include "driver/game.h"
 #include "driver/game_commands.h"
 #include "driver/memory_commands.h"
 #include "driver/partner.h"
@@ -61,8 +62,8 @@ void ratingCommand(const CommandWords& words) {
     gameModes.ratingDifference = saturateToInt32(int64_t(readNumber(words.word[1])) - readNumber(words.word[2]));
 }
 
-// No range check and no reply; a missing number reads as 0.
-void settingCommand(const CommandWords& words) { *settingField(words.word[0]) = readNumber(words.word[1]); }
+// No reply; a missing number reads as 0, one out of the setting's range as its nearest end.
+void settingCommand(const CommandWords& words) { changeSetting(words.word[0], readNumber(words.word[1])); }
 
 // Centiseconds from the interface; saturated rather than wrapped into a negative clock.
 int32_t clockMs(const char* centiseconds) { return saturateToInt32(int64_t(readNumber(centiseconds)) * 10); }
@@ -74,10 +75,12 @@ void otimCommand(const CommandWords& words) {
 void whiteCommand(const CommandWords&) {
     gamePosition.setSideToMove(WHITE);
     gamePosition.setEngineColour(BLACK);
+    markGameChanged();
 }
 void blackCommand(const CommandWords&) {
     gamePosition.setSideToMove(BLACK);
     gamePosition.setEngineColour(WHITE);
+    markGameChanged();
 }
 
 [[noreturn]] void quitCommand(const CommandWords&) {

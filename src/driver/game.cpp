@@ -25,6 +25,7 @@ int32_t playGameMove(Position& p, Move m, int32_t isEngineMove) {
 int32_t undoGameMove(Position& p) {
     if (p.undoMove() != 0) return -1;
     ttAge = (ttAge + 7) % 8;
+    markGameChanged();
     return 0;
 }
 
@@ -33,6 +34,8 @@ namespace {
 constexpr const char* INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1";
 
 }  // namespace
+
+void markGameChanged() { ++gameModes.gameIdentity; }
 
 int32_t setUpGame(Position& p, const char* fen) {
     if (readFen(p, fen, p.rules) != 0) return -1;

@@ -63,17 +63,22 @@ void newCommand(const CommandWords&) {
 }
 
 void newGameCommand(const CommandWords& words) {
+    // Each game it started would read a personality file again, without end.
+    if (readingGamePersonality()) {
+        sendQuotingLine("A personality file cannot start a game: ", words.line);
+        return;
+    }
     session.variantAwaited = 0;
-    char text[TEXT_SIZE + 32];
-    if (gameModes.xboardMode && !gameModes.analyzeMode) {
-        std::snprintf(text, sizeof text, "tellics kibitz Hello from Quorvanel %s", BUILD_TAG);
-        sendText(text);
-    }
-    if (const char* personality = chooseGamePersonality()) {
-        std::snprintf(text, sizeof text, " Personality: %s", personality);
-        sendText(text);
-    }
-    sendText(" \n");
+    // The greeting is one line, sent whole before the personality file runs, so that
+    // nothing the file's commands print can land inside it.
+    const char* personality = chooseGamePersonality();
+    char greeting[64] = "", named[TEXT_SIZE + 16] = "", text[sizeof greeting + sizeof named + 4];
+    if (gameModes.xboardMode && !gameModes.analyzeMode)
+        std::snprintf(greeting, sizeof greeting, "tellics kibitz Hello from Quorvanel %s", BUILD_TAG);
+    if (personality) std::snprintf(named, sizeof named, " Personality: %s", personality);
+    std::snprintf(text, sizeof text, "%s%s \n", greeting, named);
+    sendText(text);
+    if (personality) applyGamePersonality(personality);
     stopSearchUnlessSitting();
     startNewGame(gamePosition);
     ttClear();

@@ -36,12 +36,27 @@ void waitForBughouseOpponent() {
     searchControl.timeAllotment = UNLIMITED_MS;
 }
 
-// Whether the game is still at the position the search was given. Bughouse hands may
-// change meanwhile without making the move wrong; playMove checks it is still legal.
-// A set-up game starts again at ply 1, perhaps with the same key and the other side to move.
-bool stillSearchedPosition(int32_t ply, uint64_t key, uint32_t setUps) {
-    return gamePosition.ply == ply && gameStart.setUps == setUps &&
-           (gamePosition.hashKey == key || gamePosition.rules == Rules::BUGHOUSE);
+// Whether the game is still at the position the search was given: no new game, take-back
+// or set-up since, and no move played. Bughouse hands may change meanwhile without making
+// the move wrong; playGameMove checks it is still legal.
+bool stillSearchedPosition(uint32_t identity, int32_t ply) {
+    return gameModes.gameIdentity == identity && gamePosition.ply == ply;
+}
+
+// The analysed position, while a finished analysis waits for another.
+uint32_t analysedGame;
+int32_t analysedPly;
+
+bool stillAnalysingTheSamePosition() {
+    return gameModes.analyzeMode && gameModes.gameInProgress && !searchControl.searchAgain &&
+           gameModes.gameIdentity == analysedGame && gamePosition.ply == analysedPly;
+}
+
+// Searching the same position again would only repeat what was shown.
+void waitForAnotherPosition() {
+    analysedGame = gameModes.gameIdentity;
+    analysedPly = gamePosition.ply;
+    pollInputWhile(stillAnalysingTheSamePosition);
 }
 
 // The book and then the think driver choose; commands that arrived meanwhile may
@@ -50,17 +65,20 @@ bool stillSearchedPosition(int32_t ply, uint64_t key, uint32_t setUps) {
 bool playEngineTurn() {
     // A game at its length limit takes no more moves; waiting beats thinking in vain.
     if (gamePosition.ply >= MAX_GAME_PLY) return true;
+    const uint32_t identity = gameModes.gameIdentity;
     const int32_t ply = gamePosition.ply;
-    const uint64_t key = gamePosition.hashKey;
-    const uint32_t setUps = gameStart.setUps;
     // Analysis must show the search, and its moves are never played anyway; book lines
     // are moves from the initial array, so a set-up game never asks.
     const bool fromBook = gamePosition.ply <= LAST_BOOK_PLY && !gameModes.analyzeMode && !gameStart.fromSetUp &&
                           bookMove(engineMove, gamePosition);
     if (!fromBook) think(engineMove);
+    // A finished analysis, at its depth limit or its last iteration, waits for another
+    // position instead of starting over at once.
+    if (!fromBook && gameModes.analyzeMode && searchControl.searchFinished && stillSearchedPosition(identity, ply))
+        waitForAnotherPosition();
     if (!isMove(engineMove)) return true;
     if (gameModes.gameInProgress && !gameModes.forceMode && !gameModes.analyzeMode &&
-        stillSearchedPosition(ply, key, setUps)) {
+        gamePosition.sideToMove == gamePosition.engineColour && stillSearchedPosition(identity, ply)) {
         playGameMove(gamePosition, engineMove, 1);
         return true;
     }

@@ -29,8 +29,10 @@ void memoryCommand(const CommandWords& words) {
     allocateOrFallBack(megabytes);
 }
 
+// Once on, the tables hold the file and what was learned since; reading the file again
+// would throw the new lessons away.
 void learnCommand(const CommandWords&) {
+    if (!gameModes.learningOn) loadLearnFile();
     gameModes.learningOn = 1;
-    loadLearnFile();
     sendText("Learning is on.\n");
 }

@@ -12,20 +12,28 @@
 
 namespace {
 
-// A file may reach itself again through the commands it runs.
-constexpr int MAX_PERSONALITY_NESTING = 8;
-int personalityNesting = 0;
+// A personality is a few dozen settings; far more lines are a mistake that must not hold
+// up the game.
+constexpr int MAX_PERSONALITY_LINES = 1000;
+bool gamePersonalityRunning = false;
 
 }  // namespace
 
 void readPersonality(const char* name) {
-    if (personalityNesting >= MAX_PERSONALITY_NESTING) return;
     FILE* file = openDataFile(name, "rt");
     if (!file) return;
-    ++personalityNesting;
     char line[TEXT_SIZE];
-    while (fgets(line, sizeof line, file)) executeLine(line);
-    --personalityNesting;
+    int lines = 0;
+    while (fgets(line, sizeof line, file)) {
+        if (lines++ == MAX_PERSONALITY_LINES) {
+            char text[TEXT_SIZE + 64];
+            std::snprintf(text, sizeof text, "Personality file %s: only its first %d lines are read\n", name,
+                          MAX_PERSONALITY_LINES);
+            sendText(text);
+            break;
+        }
+        executeLine(line);
+    }
     fclose(file);
 }
 
@@ -44,8 +52,14 @@ void registerPersonality(const char* name) {
 const char* chooseGamePersonality() {
     if (session.personalityCount <= 0) return nullptr;
     srand(static_cast<unsigned>(time(nullptr)));
-    const int slot = rand() % session.personalityCount;
-    setDefaultSettings();
-    readPersonality(session.personalityNames[slot]);
-    return session.personalityNames[slot];
+    return session.personalityNames[rand() % session.personalityCount];
 }
+
+void applyGamePersonality(const char* name) {
+    setDefaultSettings();
+    gamePersonalityRunning = true;
+    readPersonality(name);
+    gamePersonalityRunning = false;
+}
+
+bool readingGamePersonality() { return gamePersonalityRunning; }

@@ -1,5 +1,7 @@
 #include "io/data_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,12 +11,24 @@
 
 namespace {
 
-// A path that does not fit is not tried at all rather than cut into another path.
+// A path that does not fit is not tried at all rather than cut into another path. Only a
+// regular file counts: a device may never end and a pipe may block the open itself, which
+// is why the open does not wait and the check comes before any read.
 FILE* openIn(const char* directory, const char* name, const char* mode) {
     char path[TEXT_SIZE];
     int length = snprintf(path, sizeof path, "%s/%s", directory, name);
     if (length < 0 || length >= static_cast<int>(sizeof path)) return nullptr;
-    return fopen(path, mode);
+    const int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(descriptor);
+        return nullptr;
+    }
+    FILE* file = fdopen(descriptor, mode);
+    if (!file) close(descriptor);
+    return file;
 }
 
 // ../share/quorvanel beside the running program, so an installed copy needs no

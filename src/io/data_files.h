@@ -4,5 +4,5 @@
 #include <cstdio>
 
 // Looks in $DB_DIRECTORY, the current directory, $HOME, then ../share/quorvanel beside
-// the program.
+// the program, for a regular file to read (mode "r" or "rt").
 FILE* openDataFile(const char* name, const char* mode);

@@ -158,7 +158,11 @@ bool takeLine(char* buffer) {
         if (usedBytes == 0) readPos = writePos = 0;
         pendingLines.fetch_sub(1);
     }
-    if (logFile) fprintf(logFile, "< %s\n", buffer);
+    // Flushed at once, so that the log of a run that dies still shows what it was told last.
+    if (logFile) {
+        fprintf(logFile, "< %s\n", buffer);
+        fflush(logFile);
+    }
     return true;
 }
 

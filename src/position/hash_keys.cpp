@@ -6,7 +6,7 @@
 #include "position/position.h"
 
 uint64_t pieceKeys[2][7][64];
-uint64_t holdingsKeys[2][7][17];
+uint64_t holdingsKeys[2][7][MAX_HAND_KEY_COUNT + 1];
 uint64_t enPassantKeys[66];
 uint64_t castlingKeys[2][2];
 
@@ -41,6 +41,10 @@ void initHashKeys() {
     castlingKeys[WHITE][QUEEN_SIDE] = randomKey();
     castlingKeys[BLACK][KING_SIDE] = randomKey();
     castlingKeys[BLACK][QUEEN_SIDE] = randomKey();
+    // Drawn last, so that the keys of every count a report can set stay as they always were.
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (PieceType t = PAWN; t <= KING; ++t)
+            for (int n = MAX_HAND_COUNT + 1; n <= MAX_HAND_KEY_COUNT; ++n) holdingsKeys[c][t][n] = randomKey();
     std::srand(unsigned(std::time(nullptr)));
 }
 
@@ -56,6 +60,8 @@ void Position::computeHashKey() {
     hashKey ^= castlingKeys[BLACK][KING_SIDE];
     hashKey ^= castlingKeys[BLACK][QUEEN_SIDE];
 }
+
+void Position::rebuildHashKey() { hashKey = keyFromFields(); }
 
 void Position::hashPiece(Colour colour, PieceType type, int square) { hashKey ^= pieceKeys[colour][type][square]; }
 
@@ -95,7 +101,7 @@ uint64_t Position::keyFromFields() const {
         }
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceType t = PAWN; t <= KING; ++t)
-            for (int k = 1; k <= holdings[c][t] && k <= MAX_HAND_COUNT; ++k) key ^= holdingsKeys[c][t][k];
+            for (int k = 1; k <= holdings[c][t] && k <= MAX_HAND_KEY_COUNT; ++k) key ^= holdingsKeys[c][t][k];
     if (enPassantSquare != NO_SQUARE) key ^= enPassantKeys[enPassantSquare] ^ enPassantKeys[NO_SQUARE];
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (int side = 0; side < 2; ++side)

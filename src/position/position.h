@@ -106,6 +106,8 @@ public:
     void computeHashKey();
     // The key the moves from the initial array give this position, from its fields alone.
     uint64_t keyFromFields() const;
+    // The key from the fields, for when the saved one no longer fits them.
+    void rebuildHashKey();
     void hashPiece(Colour colour, PieceType type, int square);
     void hashHoldingsUp(Colour colour, PieceType type);
     void hashHoldingsDown(Colour colour, PieceType type);

@@ -64,7 +64,7 @@ void Position::setStartBitboards() {
 }
 
 // Steps the key down to no pieces and up to the new count, as if the count had been stepped.
-// Counts outside 0..16 have no key, so a faulty report is clamped.
+// No hand holds more than 16 of a kind, so a faulty report is clamped.
 void Position::setHoldings(Colour colour, PieceType type, int32_t count) {
     count = count < 0 ? 0 : count > MAX_HAND_COUNT ? MAX_HAND_COUNT : count;
     const int32_t n = holdings[colour][type];

@@ -1,9 +1,11 @@
 #include "search/learn.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,12 +66,44 @@ void loadLearnFile() {
     std::fclose(file);
 }
 
+namespace {
+
+// Writes the records, flushed to the disk; closes the file either way.
+bool writeAndClose(FILE* file, int descriptor) {
+    bool written = writeLearnRecords(file) && std::fflush(file) == 0 && fsync(descriptor) == 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// Written into a file without a name, which vanishes with the process if the save is cut
+// short, and given its name only once complete: directly when there is no file yet, else
+// under a temporary name renamed over the old file, which a kill between the two calls
+// alone could leave behind. False only where the system makes no such files.
+bool saveThroughUnnamedFile(const char* name) {
+    const int descriptor = open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (descriptor < 0) return errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL;
+    fchmod(descriptor, 0644);
+    FILE* file = fdopen(descriptor, "wb");
+    if (!file) {
+        close(descriptor);
+        return true;
+    }
+    char self[64], temporary[NAME_SIZE + 32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor);
+    std::snprintf(temporary, sizeof temporary, "%s.%ld", name, long(getpid()));
+    const bool written = writeLearnRecords(file) && std::fflush(file) == 0 && fsync(descriptor) == 0;
+    if (written && linkat(AT_FDCWD, self, AT_FDCWD, name, AT_SYMLINK_FOLLOW) != 0 && errno == EEXIST) {
+        unlink(temporary);
+        if (linkat(AT_FDCWD, self, AT_FDCWD, temporary, AT_SYMLINK_FOLLOW) == 0 && std::rename(temporary, name) != 0)
+            unlink(temporary);
+    }
+    std::fclose(file);
+    return true;
+}
+
 // Written beside the old file and renamed over it, so that a kill or a full disk during the
-// write leaves the previous file intact.
-void saveLearnFile() {
-    if (!learnTable[WHITE] || !learnTable[BLACK]) return;
-    char name[NAME_SIZE], temporary[NAME_SIZE + 8];
-    learnFileName(name);
+// write leaves the previous file intact, though a kill leaves the temporary file too.
+void saveThroughTemporaryFile(const char* name) {
+    char temporary[NAME_SIZE + 8];
     std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", name);
     const int descriptor = mkstemp(temporary);
     if (descriptor < 0) return;
@@ -80,9 +114,17 @@ void saveLearnFile() {
         unlink(temporary);
         return;
     }
-    bool written = writeLearnRecords(file) && std::fflush(file) == 0 && fsync(descriptor) == 0;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary, name) != 0) unlink(temporary);
+    if (!writeAndClose(file, descriptor) || std::rename(temporary, name) != 0) unlink(temporary);
+}
+
+}  // namespace
+
+// The file is replaced whole or not at all.
+void saveLearnFile() {
+    if (!learnTable[WHITE] || !learnTable[BLACK]) return;
+    char name[NAME_SIZE];
+    learnFileName(name);
+    if (!saveThroughUnnamedFile(name)) saveThroughTemporaryFile(name);
 }
 
 void learnFromResult(Position& game, int32_t delta) {

@@ -10,14 +10,15 @@
 GameStart gameStart{};
 
 void clearGameState() {
+    ++gameModes.gameIdentity;
     resetHistory();
-    sittingState.sitAnnounced = sittingState.askedPartnerToSit = partnerOutlook.partnerSaidGo = 0;
-    partnerOutlook.partnerSitting = sittingState.partnerSitMoves = 0;
+    // Nothing of the last game's sitting carries over, not even into a crazyhouse game.
+    sittingState = SittingState{};
+    sittingState.partnerMove = NO_MOVE;
+    partnerOutlook = PartnerOutlook{};
     searchControl.totalSearches = searchControl.totalQuiesces = searchControl.totalClockTicks = 0;
     decisivePly = 0;
     ttAge = (ttAge + 1) % 8;
-    sittingState.sitting = 0;
-    ++gameStart.setUps;
 }
 
 void startNewGame(Position& p) {

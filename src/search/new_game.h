@@ -10,14 +10,12 @@ struct GameStart {
     // Set up from a position other than the initial array: the book, whose lines are
     // moves from the initial array, has nothing to say.
     int32_t fromSetUp;
-    // Changes with every new game and set-up, so that a search's answer is known to
-    // belong to the position it was given.
-    uint32_t setUps;
 };
 
 extern GameStart gameStart;
 
-// The search's and the partner's game state cleared, as at any new game or set-up.
+// The search's and the partner's game state cleared and the game identity changed, as at
+// any new game or set-up.
 void clearGameState();
 // A new game's initial array, with the game state cleared and force mode off.
 void startNewGame(Position& p);

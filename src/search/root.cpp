@@ -67,7 +67,7 @@ void waitWhileSitting() {
 // The learned value of the reply position shifts the score and buys or saves 4 ms a point.
 int32_t learnedShift() {
     const int32_t L = learnProbe(searchPosition);
-    searchControl.timeAllotment -= 4 * L;
+    shiftAllotment(-4.0 * L);
     return L;
 }
 
@@ -141,9 +141,12 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     // A depth limit of 1 still searches one iteration; N > 1 searches N - 1.
     const int32_t lastIteration = searchParams.searchDepthLimit == 1 ? 2 : searchParams.searchDepthLimit;
 
+    int32_t& finished = searchControl.searchFinished;
+    finished = false;
     for (;; ++iteration) {
         currentIteration = iteration;
         if (iteration >= maxIterations || iteration >= MAX_ITERATIONS) {
+            finished = true;
             if (!sittingState.sitting) break;
             if (iteration >= MAX_ITERATIONS) {
                 waitWhileSitting();
@@ -151,10 +154,11 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
         rootMoveIndex = 0;
-        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= -10000 && iteration > 5) searchControl.timeAllotment *= 2;
+        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= -10000 && iteration > 5) doubleAllotment();
         if ((turnTimeUsedUp(gamePosition) && iteration >= 2) ||
             (searchParams.searchDepthLimit != 0 && iteration >= lastIteration)) {
             if (!sittingState.sitting) {
+                finished = searchParams.searchDepthLimit != 0 && iteration >= lastIteration;
                 stopSearchUnlessSitting();
                 break;
             }
@@ -175,7 +179,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         // A first move that collapsed below the runner-up deserves more time, if the clock has it.
         if (searchPosition.rules == Rules::CRAZYHOUSE && s + 80 < rootScores[1] && iteration > 3 &&
             gamePosition.clockOf(p.sideToMove) > 4 * searchControl.timeAllotment)
-            searchControl.timeAllotment *= 2;
+            doubleAllotment();
 
         for (int k = 1; k < n; ++k) {
             rootMoveIndex = k;
@@ -205,6 +209,6 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         if (searchReport.summary) searchReport.summary(move, score);
         searchControl.totalClockTicks += searchEndMs - searchStartMs;
     }
-    // A finished analysis waits for the next command instead of starting over at once.
-    if ((gameModes.analyzeMode || gameModes.forceMode) && currentIteration >= MAX_ITERATIONS) waitForInput();
+    // A finished search in force mode waits for the next command instead of starting over.
+    if (gameModes.forceMode && currentIteration >= MAX_ITERATIONS) waitForInput();
 }

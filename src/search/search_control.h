@@ -9,6 +9,8 @@ struct SearchControl {
     int32_t moveNow;
     int32_t pondering;
     double timeAllotment;  // milliseconds for this move
+    double allotmentCap;   // the most that doublings and learned shifts may raise it to
+    int32_t searchFinished;  // the last search reached its depth limit or its last iteration
     int64_t totalSearches;
     int64_t totalQuiesces;
     int64_t totalClockTicks;

@@ -1,23 +1,43 @@
 #include "search/table_memory.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 
+#include "io/memory_budget.h"
 #include "io/output.h"
-#include "search/game_modes.h"
-#include "search/learn.h"
 #include "search/ttable.h"
 
 namespace {
 
-void releaseTables() {
+void releaseTranspositionTables() {
     for (int c = 0; c < 2; ++c) {
         std::free(ttTable[c]);
-        std::free(learnTable[c]);
-        ttTable[c] = learnTable[c] = nullptr;
+        ttTable[c] = nullptr;
     }
-    ttEntries = ttMask = learnMask = 0;
+    ttEntries = ttMask = 0;
+}
+
+// Of fixed size, made once and kept for the life of the process: what a game taught must
+// survive every later "hash" and "memory" until "quit" saves it.
+bool haveLearnTables() {
+    for (int c = 0; c < 2; ++c)
+        if (!learnTable[c]) learnTable[c] = static_cast<TTEntry*>(std::calloc(LEARN_ENTRIES, sizeof(TTEntry)));
+    if (!learnTable[0] || !learnTable[1]) return false;
+    learnMask = LEARN_ENTRIES - 1;
+    return true;
+}
+
+// The tables may take what the memory budget leaves after an eighth of it, and at least
+// 64 MiB, for the rest of the engine and whatever else the limit covers. Beyond it the
+// allocation would succeed, untouched, and the first clearing be killed by the kernel.
+bool fitsTheMemoryBudget(uint64_t tableBytes) {
+    constexpr uint64_t RESERVE_BYTES = uint64_t(64) << 20;
+    if (tableBytes <= MIN_TABLE_BYTES) return true;  // the engine cannot do with less
+    const uint64_t budget = memoryBudget();
+    const uint64_t reserve = std::max(budget / 8, RESERVE_BYTES);
+    return budget > reserve && tableBytes <= budget - reserve;
 }
 
 uint64_t largestPowerOfTwoAtMost(uint64_t n) {
@@ -30,7 +50,7 @@ uint64_t largestPowerOfTwoAtMost(uint64_t n) {
 
 int allocateTables(uint64_t sizeBytes) {
     char text[160];
-    releaseTables();
+    releaseTranspositionTables();
     if (sizeBytes < MIN_TABLE_BYTES) {
         std::snprintf(text, sizeof text,
                       "The transposition table size %" PRIu64 " is too small, must be at least %" PRIu64 " bytes\n",
@@ -39,23 +59,18 @@ int allocateTables(uint64_t sizeBytes) {
         sizeBytes = MIN_TABLE_BYTES;
     }
     const uint64_t entries = largestPowerOfTwoAtMost(sizeBytes / 32);
-    if (sizeBytes <= MAX_TABLE_BYTES) {
-        for (int c = 0; c < 2; ++c)
-            learnTable[c] = static_cast<TTEntry*>(std::calloc(LEARN_ENTRIES, sizeof(TTEntry)));
+    const bool learnTablesMade = haveLearnTables();
+    if (sizeBytes <= MAX_TABLE_BYTES && learnTablesMade && fitsTheMemoryBudget(entries * 32))
         for (int c = 0; c < 2; ++c) ttTable[c] = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
-    }
     if (!learnTable[0] || !learnTable[1] || !ttTable[0] || !ttTable[1]) {
         sendText("Not enough memory to make the transposition tables\n");
-        releaseTables();
+        releaseTranspositionTables();
         return -1;
     }
     ttEntries = entries;
     ttMask = entries - 1;
-    learnMask = LEARN_ENTRIES - 1;
     std::snprintf(text, sizeof text, "Created %" PRIu64 " byte transposition table and %" PRIu64 " byte learn table.\n\n",
                   ttEntries * 32, LEARN_ENTRIES * 32);
     sendText(text);
-    // New learn tables are empty; without this, the next save would wipe the file.
-    if (gameModes.learningOn) loadLearnFile();
     return 0;
 }

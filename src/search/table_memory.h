@@ -3,6 +3,6 @@
 
 #include <cstdint>
 
-// 0 on success; -1 leaves no tables at all. With learning on, the learn file is read
-// into the new learn tables.
+// Makes the transposition tables anew; the learn tables are made at the first call and
+// kept, contents and all. 0 on success; -1 leaves no transposition tables.
 int allocateTables(uint64_t sizeBytes);

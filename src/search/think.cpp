@@ -11,6 +11,7 @@
 #include "movegen/legality.h"
 #include "notation/notation.h"
 #include "position/position.h"
+#include "search/game_modes.h"
 #include "search/history.h"
 #include "search/report.h"
 #include "search/root.h"
@@ -29,7 +30,7 @@ void addExpectedPieces(Position& p) {
     static constexpr PieceType expected[] = {ROOK, KNIGHT, PAWN};
     for (PieceType type : expected)
         for (Colour c = WHITE; c <= BLACK; ++c)
-            // A full hand has no key for one more piece.
+            // A full hand expects no more.
             if (p.holdingsOf(c, type) < MAX_HAND_COUNT) p.addToHoldings(c, type, true);
 }
 
@@ -52,7 +53,7 @@ void announceSitting(Move move, int32_t score) {
 }
 
 // What a bughouse score asks of the partner, and whether to search again.
-void adviseAfterSearch(Move move, int32_t score) {
+void adviseAfterSearch(Move move, int32_t score, uint32_t identity) {
     if (!isLegalMove(gamePosition, move) || (score >= 20001 && score <= 29909)) {
         // The move needs a piece not yet in hand, or a mate is coming that is not yet near.
         if (!sittingState.sitAnnounced) {
@@ -60,6 +61,8 @@ void adviseAfterSearch(Move move, int32_t score) {
             sittingState.sitAnnounced = 1;
         }
         waitForInput();
+        // What arrived may have been another game, which this score says nothing about.
+        if (gameModes.gameIdentity != identity) return;
         searchControl.searchAgain = 1;
         gamePosition.markTurnStart();
     }
@@ -109,6 +112,10 @@ void think(Move& move) {
     beginSearchCounts();
     if (gamePosition.ply < 3) initialClock = gamePosition.clockOf(BLACK);
     const bool bughouse = gamePosition.rules == Rules::BUGHOUSE;
+    // A new game or a take-back during the search leaves its answer to no position of the
+    // game: it is neither advised on nor searched again, and the main loop does not play it.
+    const uint32_t identity = gameModes.gameIdentity;
+    const auto sameGame = [identity] { return gameModes.gameIdentity == identity; };
     for (;;) {
         searchPosition = gamePosition;
         // The partner's move counts only if it is told again during this search.
@@ -117,10 +124,12 @@ void think(Move& move) {
         searchControl.moveNow = searchControl.searchAgain = searchControl.stopSearch = partnerOutlook.partnerSaidGo = 0;
         int32_t score;
         searchRoot(MAX_ITERATIONS, move, score);
-        if (bughouse) adviseAfterSearch(move, score);
+        if (!sameGame()) break;
+        if (bughouse) adviseAfterSearch(move, score, identity);
+        if (!sameGame()) break;
         if (!searchControl.searchAgain || isLegalMove(gamePosition, sittingState.partnerMove) || searchControl.moveNow) break;
     }
-    if (bughouse) endBughouseThink();
+    if (bughouse && sameGame()) endBughouseThink();
     pollInput();
     ageHistory();
 }

@@ -65,6 +65,34 @@ TEST_F(CommandTest, WhiteAndBlackSetTheMoverAndClearThePassedSquare) {
     }
 }
 
+// "white" and "black" change the side to move without a move; a take-back afterwards still
+// takes back the last move of the side that made it, and the position is the one before it.
+TEST_F(CommandTest, ATakeBackAfterWhiteOrBlackRestoresThePositionBeforeTheMove) {
+    const struct {
+        const char* moves;
+        const char* setUpAndTakeBack;
+        const char* replay;
+    } cases[] = {
+        {"force\ne2e4", "white\nundo", ""},
+        {"force\ne2e4\nd7d5", "black\nundo", "e2e4"},
+        {"force\ne2e4\nd7d5\ne4d5", "black\nremove", "e2e4"},
+        {"force\ne2e4\nd7d5\ne4d5\nd8d5", "white\nblack\nwhite\nundo\nundo", "e2e4\nd7d5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setUpAndTakeBack);
+        run(std::string("variant crazyhouse\nforce\n") + c.replay);
+        const auto expected = std::make_unique<Position>(gamePosition);
+        run(std::string("variant crazyhouse\n") + c.moves);
+        run(c.setUpAndTakeBack);
+        EXPECT_EQ(checkConsistency(gamePosition), "");
+        // The side the engine plays and the turn's start are not the board's.
+        const auto got = std::make_unique<Position>(gamePosition);
+        got->engineColour = expected->engineColour;
+        got->turnStartTime = expected->turnStartTime;
+        EXPECT_EQ(compareForReaders(*got, *expected), "");
+    }
+}
+
 TEST_F(CommandTest, NumbersAreReadLikeAtoiWithoutOverflow) {
     struct Case {
         const char* line;
@@ -79,7 +107,8 @@ TEST_F(CommandTest, NumbersAreReadLikeAtoiWithoutOverflow) {
         {"sd", &searchParams.searchDepthLimit, 0},
         {"qvalue   +900", &pieceValues.pieceValue[QUEEN], 900},
         {"nullreduct abc", &searchParams.nullreduct, 0},
-        {"checkext 99999999999", &searchParams.checkext, INT32_MAX},
+        {"rating 99999999999 0", &gameModes.ratingDifference, INT32_MAX},
+        {"checkext 99999999999", &searchParams.checkext, 100},  // saturated, then kept to its range
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,5 +1,6 @@
 // The console channel seen from outside: the program on pipes.
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,28 @@ TEST(ConsoleProcess, LogMarksOutputAndInput) {
     // An input line is logged when taken, before the reply it causes.
     EXPECT_NE(log.find("\n< hello\n> Illegal move: hello\n< quit\n"), std::string::npos) << log;
     EXPECT_EQ(log.substr(log.size() - 7), "< quit\n");
+}
+
+// The log of a run that is killed holds every line taken up to the kill, also those
+// that caused no output (which would have flushed the log anyway).
+TEST(ConsoleProcess, InputLinesAreInTheLogOfAKilledRun) {
+    EngineProcess engine;
+    ASSERT_TRUE(startEngine(engine));
+    std::string line;
+    ASSERT_TRUE(readLineStartingWith(engine, " Quorvanel 4kR9 ", REPLY_TIMEOUT_MS, line));
+    ASSERT_TRUE(sendToEngine(engine, "probe\neasy\nhard\n"));
+    ASSERT_TRUE(readLineStartingWith(engine, ILLEGAL + "probe", REPLY_TIMEOUT_MS, line));
+    // Both silent lines are taken within a few idle steps.
+    const std::string expected = "< probe\n> Illegal move: probe\n< easy\n< hard\n";
+    std::string log;
+    for (int waited = 0; waited < 100 && log.find(expected) == std::string::npos; ++waited) {
+        usleep(20000);
+        log = readWholeFile(engine.directory + "/qv-4kR9.txt");
+    }
+    kill(engine.pid, SIGKILL);
+    ASSERT_TRUE(waitForEngineExit(engine, 5000));
+    log = readWholeFile(engine.directory + "/qv-4kR9.txt");
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
 }
 
 }  // namespace

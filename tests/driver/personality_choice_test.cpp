@@ -75,3 +75,15 @@ TEST_F(PersonalityTest, AMissingPersonalityIsSkippedQuietly) {
     EXPECT_EQ(run("variant crazyhouse"), " Personality: missing.ini \n");
     EXPECT_EQ(setting("checkext"), defaultCheckExt) << "the defaults are still set first";
 }
+
+// What a personality's commands print goes on lines of its own: the greeting to the
+// server stays one line, with the personality's name in it.
+TEST_F(PersonalityTest, WhatThePersonalityPrintsStaysOutOfTheGreeting) {
+    write("p_hash.txt", "hash 32\n");
+    run("xboard\npersonality p_hash.txt");
+    const std::string said = run("variant crazyhouse");
+    run("hash 16");
+    EXPECT_EQ(said,
+              "tellics kibitz Hello from Quorvanel 4kR9 Personality: p_hash.txt \n"
+              "Created 33554432 byte transposition table and 4194304 byte learn table.\n\n");
+}

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/engine_session.h"
 #include "support/process.h"
 
 namespace {
@@ -94,34 +95,73 @@ TEST(Personality, EveryLineAndPieceIsACommand) {
     EXPECT_EQ(startUpReplies(engine, {}), expected);
 }
 
-// A personality that registers itself and starts a game reads itself again and again;
-// the nesting stops at eight files deep and the engine goes on answering.
-TEST(Personality, ASelfReadingPersonalityStopsAtTheNestingLimit) {
-    EngineProcess engine;
-    ASSERT_TRUE(makeEngineDirectory(engine));
-    ASSERT_TRUE(writeWholeFile(engine.directory + "/" + INI, "personality loop.ini\n"));
-    ASSERT_TRUE(writeWholeFile(engine.directory + "/loop.ini", "personality loop.ini\nvariant crazyhouse\n"));
-    ASSERT_TRUE(startEngine(engine));
-    ASSERT_TRUE(sendToEngine(engine, "variant crazyhouse\nprobe\n"));
-    int registered = 0, chosen = 0;
+// The lines of personality files read at new games up to the probe's answer, which must
+// come: neither file nor game may keep the engine from reading its input.
+std::vector<std::string> newGameReplies(EngineProcess& engine, const std::string& commands) {
+    std::vector<std::string> lines;
+    if (!sendToEngine(engine, commands + "probe\n")) return {"<no engine>"};
     std::string line;
-    while (readEngineLine(engine, 10000, line) && line != ILLEGAL + "probe") {
-        registered += line == "found personality";
-        chosen += line == " Personality: loop.ini ";
+    while (readEngineLine(engine, 10000, line)) {
+        if (line == ILLEGAL + "probe") return lines;
+        lines.push_back(line);
     }
-    ASSERT_EQ(line, ILLEGAL + "probe");
-    EXPECT_EQ(registered, 1 + 8);  // the start-up file's, then one per nested read
-    EXPECT_EQ(chosen, 8 + 1);      // the game the innermost read starts reads nothing more
-    // The next game fills the registry; the rest is refused and nothing breaks.
-    ASSERT_TRUE(sendToEngine(engine, "variant crazyhouse\nprobe\n"));
-    int refused = 0;
-    while (readEngineLine(engine, 10000, line) && line != ILLEGAL + "probe")
-        refused += line == "Too many personalities, loop.ini not registered";
-    ASSERT_EQ(line, ILLEGAL + "probe");
-    EXPECT_EQ(refused, 7);
+    lines.push_back("<no answer to probe>");
+    return lines;
+}
+
+void quitCleanly(EngineProcess& engine) {
     ASSERT_TRUE(sendToEngine(engine, "quit\n"));
     EXPECT_TRUE(waitForEngineExit(engine, 10000));
     EXPECT_EQ(engineErrors(engine), "");
+}
+
+// A personality file's own "variant" lines start no game: each would read a file again.
+TEST(Personality, APersonalityReadAtANewGameStartsNoOtherGame) {
+    EngineProcess engine;
+    ASSERT_TRUE(makeEngineDirectory(engine));
+    ASSERT_TRUE(writeWholeFile(engine.directory + "/four.ini",
+                               "variant crazyhouse\nvariant crazyhouse\nvariant bughouse\nvariant crazyhouse\n"));
+    ASSERT_TRUE(start(engine));
+    const std::string refused = "A personality file cannot start a game: variant ";
+    const std::vector<std::string> expected = {
+        "found personality",       " Personality: four.ini ", refused + "crazyhouse", refused + "crazyhouse",
+        refused + "bughouse",      refused + "crazyhouse",
+    };
+    EXPECT_EQ(newGameReplies(engine, "personality four.ini\nvariant crazyhouse\n"), expected);
+    quitCleanly(engine);
+}
+
+// Only regular files are read: a device that never ends, a pipe that no one writes to and a
+// directory are all skipped like a missing file.
+TEST(Personality, OnlyRegularFilesAreRead) {
+    for (const std::string name : {"../../../../../../../../../../dev/zero", "pipe.ini", "folder.ini"}) {
+        SCOPED_TRACE(name);
+        EngineProcess engine;
+        ASSERT_TRUE(makeEngineDirectory(engine));
+        ASSERT_EQ(mkfifo((engine.directory + "/pipe.ini").c_str(), 0644), 0);
+        ASSERT_EQ(mkdir((engine.directory + "/folder.ini").c_str(), 0755), 0);
+        ASSERT_TRUE(start(engine));
+        const std::vector<std::string> expected = {"found personality", " Personality: " + name + " "};
+        EXPECT_EQ(newGameReplies(engine, "personality " + name + "\nvariant crazyhouse\n"), expected);
+        quitCleanly(engine);
+    }
+}
+
+// A file of any length costs a new game a bounded number of lines.
+TEST(Personality, ANewGameReadsAtMostAThousandLinesOfItsPersonality) {
+    EngineProcess engine;
+    ASSERT_TRUE(makeEngineDirectory(engine));
+    std::string text;
+    for (int i = 0; i < 1500; ++i) text += "line" + std::to_string(i) + "\n";
+    ASSERT_TRUE(writeWholeFile(engine.directory + "/long.ini", text));
+    ASSERT_TRUE(start(engine));
+    const std::vector<std::string> lines = newGameReplies(engine, "personality long.ini\nvariant crazyhouse\n");
+    ASSERT_EQ(lines.size(), 2u + 1000u + 1u);
+    EXPECT_EQ(lines[1], " Personality: long.ini ");
+    EXPECT_EQ(lines[2], ILLEGAL + "line0");
+    EXPECT_EQ(lines[1001], ILLEGAL + "line999");
+    EXPECT_EQ(lines[1002], "Personality file long.ini: only its first 1000 lines are read");
+    quitCleanly(engine);
 }
 
 }  // namespace

@@ -428,8 +428,9 @@ TEST(ProtocolGame, LearningIsKeptAcrossRestartAndReallocation) {
     EngineProcess engine;
     engine.directory = directory;
     ASSERT_TRUE(startPastBanner(engine));
-    // New tables start from the file again: what this run learned is dropped, what the
-    // file held is kept.
+    // What the file held and what this run learned are both kept through new tables: the
+    // second lesson of 120 goes to the initial position (d = 3 plies), which held 109, and
+    // every score loses a hundredth again.
     runSteps(engine, {
                          {"learn", {"Learning is on."}},
                          {"variant crazyhouse", {" "}},
@@ -439,7 +440,8 @@ TEST(ProtocolGame, LearningIsKeptAcrossRestartAndReallocation) {
                          {"hash 32", {TABLES_32, ""}},
                      });
     quitCleanly(engine);
-    EXPECT_TRUE(readWholeFile(engine.directory + "/" + LEARN_FILE) == taught) << "learn file changed";
+    EXPECT_EQ(learnedEntries(readWholeFile(engine.directory + "/" + LEARN_FILE)),
+              (std::vector<LearnedEntry>{{true, 216}, {true, 227}}));
     EXPECT_EQ(directoryEntries(engine.directory), FILES_AFTER_LEARNING);
 }
 

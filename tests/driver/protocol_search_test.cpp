@@ -147,34 +147,102 @@ TEST(ProtocolSearch, BughousePartnerGoEndsTheSittingWithARealMove) {
     quit(engine);
 }
 
-// A take-back and another move while the engine thinks: the move found for the old
-// position is not played, the new one is searched.
-TEST(ProtocolSearch, AMoveFoundForAnEarlierPositionIsNotPlayed) {
+// A depth-limited analysis searches each position once and then waits for another: the
+// status answers show the same search, begun over a second ago, with its count of nodes
+// standing still. A move starts the one search of the new position.
+TEST(ProtocolSearch, ADepthLimitedAnalysisSearchesEachPositionOnce) {
     EngineProcess engine;
-    ASSERT_TRUE(start(engine, {"-easy"}));
-    // Clocks of 1000 s: the engine would think for many seconds.
-    ASSERT_TRUE(sendToEngine(engine, "variant crazyhouse\ntime 100000\notim 100000\ne2e4\n"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(sendToEngine(engine, "undo\nd2d4\n"));
-    Lines seen;
-    ASSERT_TRUE(readUntil(engine, lineStarting("Found move: "), seen));
-    Lines found = {seen.back()};
-    // "?" until the engine moves: the search after d2d4 is ended at once.
-    std::string line;
-    for (int tries = 0; tries < 50; ++tries) {
-        ASSERT_TRUE(sendToEngine(engine, "?\n"));
-        bool moved = false;
-        for (const std::string& l : quietFor(engine, 200)) {
-            if (startsWith(l, "Found move: ")) found.push_back(l);
-            if (startsWith(l, "move ")) {
-                line = l;
-                moved = true;
-            }
+    ASSERT_TRUE(start(engine));
+    ASSERT_TRUE(sendToEngine(engine, "xboard\nprotover 2\nsd 3\nvariant crazyhouse\nanalyze\n"));
+    for (const char* move : {"", "e2e4\n"}) {
+        SCOPED_TRACE(move);
+        ASSERT_TRUE(sendToEngine(engine, move));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::vector<std::vector<std::string>> status;
+        for (int probe = 0; probe < 2; ++probe) {
+            ASSERT_TRUE(sendToEngine(engine, ".\n"));
+            Lines seen;
+            ASSERT_TRUE(readUntil(engine, lineStarting("stat01: "), seen));
+            status.push_back(words(seen.back()));
+            ASSERT_EQ(status.back().size(), 7u) << seen.back();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-        if (moved) break;
+        EXPECT_GE(std::stoi(status[0][1]), 100) << "centiseconds since the search began";
+        EXPECT_EQ(status[0][2], status[1][2]) << "nodes";
+        EXPECT_EQ(status[0][3], "3") << "past its last iteration";
+        const char side = move[0] ? '7' : '2';
+        EXPECT_TRUE(movesFromRank(status[1][6], char(side - 1), side)) << status[1][6];
     }
-    ASSERT_TRUE(startsWith(line, "move ")) << "no move";
-    ASSERT_EQ(found.size(), 2u) << "one search for each position";
-    EXPECT_EQ(found[1].substr(12, line.size() - 5), line.substr(5));
+    ASSERT_TRUE(sendToEngine(engine, "exit\n"));
     quit(engine);
+}
+
+// A take-back and another move while the engine thinks: the move found for the old
+// position is not played, the new one is searched. In bughouse the ply is all the two
+// positions differ in, the hands being free to change while the engine thinks.
+TEST(ProtocolSearch, AMoveFoundForAnEarlierPositionIsNotPlayed) {
+    const struct {
+        const char* variant;
+        const char* setup;
+    } cases[] = {
+        {"crazyhouse", "variant crazyhouse\n"},
+        // The partner sits, so that no piece is expected and the engine plays a real move.
+        {"bughouse", "variant bughouse\nptell sitting\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        EngineProcess engine;
+        ASSERT_TRUE(start(engine, {"-easy"}));
+        // Clocks of 1000 s: the engine would think for many seconds.
+        ASSERT_TRUE(sendToEngine(engine, std::string(c.setup) + "time 100000\notim 100000\ne2e4\n"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(sendToEngine(engine, "undo\nd2d4\n"));
+        Lines seen;
+        ASSERT_TRUE(readUntil(engine, lineStarting("Found move: "), seen));
+        Lines found = {seen.back()};
+        // "?" until the engine moves: the search after d2d4 is ended at once.
+        std::string line;
+        for (int tries = 0; tries < 50; ++tries) {
+            ASSERT_TRUE(sendToEngine(engine, "?\n"));
+            bool moved = false;
+            for (const std::string& l : quietFor(engine, 200)) {
+                if (startsWith(l, "Found move: ")) found.push_back(l);
+                if (startsWith(l, "move ")) {
+                    line = l;
+                    moved = true;
+                }
+            }
+            if (moved) break;
+        }
+        ASSERT_TRUE(startsWith(line, "move ")) << "no move";
+        ASSERT_EQ(found.size(), 2u) << "one search for each position";
+        EXPECT_EQ(words(found[1]).at(2), line.substr(5));
+        quit(engine);
+    }
+}
+
+// A new game while the engine thinks as white: the initial array is the same, but the
+// engine now plays black and must wait for white's move.
+TEST(ProtocolSearch, ANewGameDuringASearchLeavesTheEngineWaitingAsBlack) {
+    for (const char* variant : {"crazyhouse", "bughouse"}) {
+        SCOPED_TRACE(variant);
+        EngineProcess engine;
+        ASSERT_TRUE(start(engine));
+        const std::string newGame = std::string("variant ") + variant + "\n";
+        ASSERT_TRUE(sendToEngine(engine, "xboard\nprotover 2\n" + newGame + "time 100000\notim 100000\ngo\n"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(sendToEngine(engine, "new\n" + newGame));
+        Lines seen;
+        ASSERT_TRUE(readUntil(engine, lineStarting("tellics kibitz Hello"), seen));
+        seen.clear();
+        ASSERT_TRUE(readUntil(engine, lineStarting("tellics kibitz Hello"), seen)) << "the second greeting";
+        for (const std::string& l : quietFor(engine, 1500)) EXPECT_FALSE(startsWith(l, "move ")) << l;
+        // White's move is answered as black.
+        ASSERT_TRUE(sendToEngine(engine, "ptell sitting\nsd 2\ne2e4\n"));
+        seen.clear();
+        ASSERT_TRUE(readUntil(engine, lineStarting("move "), seen));
+        const std::string reply = seen.back().substr(5);
+        EXPECT_TRUE(reply[1] == '@' || reply[1] == '7' || reply[1] == '8') << reply;
+        quit(engine);
+    }
 }

@@ -92,7 +92,7 @@ TEST_F(SetUpTest, SetboardTakesEveryFormAndStartsTheGameThere) {
 TEST_F(SetUpTest, AMalformedFenIsRefusedAndTheGameGoesOn) {
     run("force\ne2e4\nd7d5\ne4d5");
     auto before = std::make_unique<Position>(gamePosition);
-    const GameStart startBefore = gameStart;
+    const uint32_t identityBefore = gameModes.gameIdentity;
     for (const char* line : {"setboard", "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN[] w KQkq - 0 1",
                              "setboard 4k3/8/8/8/8/8/8/4K3[K] w - - 0 1", "setboard 4k2R/8/8/8/8/8/8/4K3 w - -",
                              "setboard 4k3/8/8/8/8/8/8/4K3[PPPPPPPPPPPPPPPPP] w - -",
@@ -101,7 +101,7 @@ TEST_F(SetUpTest, AMalformedFenIsRefusedAndTheGameGoesOn) {
         SCOPED_TRACE(line);
         EXPECT_EQ(run(line), "tellusererror Illegal position\n");
         EXPECT_EQ(compareForReaders(gamePosition, *before), "");
-        EXPECT_EQ(gameStart.setUps, startBefore.setUps);
+        EXPECT_EQ(gameModes.gameIdentity, identityBefore);
     }
     EXPECT_EQ(run("undo\nundo\nundo\nundo"), "Cannot undo move\n");
 }

@@ -295,3 +295,18 @@ TEST(SittingProtocol, AMatedEngineSitsUntilItsPartnerLetsItMove) {
     }
     for (EngineProcess& engine : engines) quit(engine);
 }
+
+// A crazyhouse game started while a bughouse search runs: the bughouse search's answer
+// belongs to no position of the new game, and the new game never sits, so the engine
+// plays its first move without waiting for input.
+TEST(SittingProtocol, ACrazyhouseGameStartedDuringABughouseSearchIsPlayedAtOnce) {
+    EngineProcess engine;
+    ASSERT_TRUE(start(engine));
+    ASSERT_TRUE(sendToEngine(engine, "variant bughouse\ntime 600000\notim 600000\ne2e4\n"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(sendToEngine(engine, "variant crazyhouse\nsd 3\ngo\n"));
+    Lines seen;
+    EXPECT_TRUE(readMove(engine, seen, 8000)) << "no move without more input";
+    EXPECT_EQ(partnerTells(seen), Lines{});
+    quit(engine);
+}

@@ -41,10 +41,11 @@ struct LearnTest : testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory = pattern;
         ASSERT_EQ(chdir(directory.c_str()), 0);
-        gameModes.learningOn = 0;  // so that the allocation reads no file
         ASSERT_TRUE(beginStdoutCapture());
         allocateTables(MIN_TABLE_BYTES);
         endStdoutCapture();
+        // The learn tables outlive every allocation: empty them of what earlier tests taught.
+        for (int c = 0; c < 2; ++c) std::memset(static_cast<void*>(learnTable[c]), 0, LEARN_ENTRIES * sizeof(TTEntry));
         gameModes.learningOn = 1;
     }
     void TearDown() override {
@@ -146,16 +147,21 @@ TEST_F(LearnTest, ShortFileFillsOnlyTheEntriesItHolds) {
     EXPECT_EQ(std::memcmp(&learnTable[WHITE][2], &white2, 16), 0);
 }
 
-// New tables with learning on read the file again, so that the next save does not wipe it.
-TEST_F(LearnTest, ReallocationReadsTheFileAgain) {
+// The learn table is made once and outlives every new size of the transposition table:
+// neither its place nor its contents change, and the file is not read over it.
+TEST_F(LearnTest, ReallocationKeepsTheLearnTable) {
+    saveLearnFile();
     fillPattern(7);
-    saveLearnFile();
-    const std::string before = readWholeFile(LEARN_FILE);
-    EXPECT_TRUE(beginStdoutCapture());
-    allocateTables(2 * MIN_TABLE_BYTES);
-    endStdoutCapture();
-    saveLearnFile();
-    EXPECT_EQ(readWholeFile(LEARN_FILE), before);
+    const TTEntry* const white = learnTable[WHITE];
+    const std::vector<TTEntry> before(learnTable[BLACK], learnTable[BLACK] + 131072);
+    for (uint64_t size : {2 * MIN_TABLE_BYTES, MIN_TABLE_BYTES, MIN_TABLE_BYTES / 2}) {
+        SCOPED_TRACE(size);
+        EXPECT_TRUE(beginStdoutCapture());
+        allocateTables(size);
+        endStdoutCapture();
+        EXPECT_EQ(learnTable[WHITE], white);
+        EXPECT_EQ(std::memcmp(before.data(), learnTable[BLACK], 131072 * sizeof(TTEntry)), 0);
+    }
 }
 
 TEST_F(LearnTest, ProbeGivesATenthOfTheScoreOnlyWhenLearningInCrazyhouse) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/commands.h"
 #include "driver/game.h"
 #include "search/ttable.h"
 #include "support/engine_fixture.h"
+#include "support/fake_system.h"
 #include "support/stdout_capture.h"
 #include "search/table_memory.h"
 
@@ -40,6 +42,7 @@ struct TableTest : testing::Test {
 }  // namespace
 
 TEST(TableSizes, MessagesAndEntryCounts) {
+    FakeSystem unlimited;  // sizes beyond this machine's memory are asked for, never touched
     struct Case {
         uint64_t bytes;
         std::string output;
@@ -76,7 +79,8 @@ TEST(TableSizes, MessagesAndEntryCounts) {
     allocateCapturingOutput(MIN_TABLE_BYTES);
 }
 
-// A size no machine has is refused cleanly: no tables, and probes and stores stay harmless.
+// A size no machine has is refused cleanly: no transposition tables, and probes and stores
+// stay harmless.
 TEST(TableSizes, ImpossibleSizeLeavesNoTablesAndNoAccess) {
     auto p = startPosition();
     for (uint64_t bytes : {MAX_TABLE_BYTES + 1, ~uint64_t(0), uint64_t(-5 * 1048576LL)}) {
@@ -85,16 +89,49 @@ TEST(TableSizes, ImpossibleSizeLeavesNoTablesAndNoAccess) {
         EXPECT_EQ(allocateCapturingOutput(bytes, &result), "Not enough memory to make the transposition tables\n");
         EXPECT_EQ(result, -1);
         EXPECT_EQ(ttMask, 0u);
-        EXPECT_EQ(learnMask, 0u);
+        // The learn tables are kept whatever size the transposition tables are asked for.
+        EXPECT_EQ(learnMask, 131071u);
         for (int side = 0; side < 2; ++side) {
             EXPECT_EQ(ttTable[side], nullptr);
-            EXPECT_EQ(learnTable[side], nullptr);
+            EXPECT_NE(learnTable[side], nullptr);
         }
         EXPECT_EQ(ttProbe(*p), nullptr);
         ttStore(*p, 8, NO_MOVE, 0, -100, 100);
         ttClear();
     }
     EXPECT_EQ(allocateCapturingOutput(MIN_TABLE_BYTES), "Created 16777216" + LEARN_PART);
+}
+
+// A size the memory limit cannot hold with room to spare is refused before any memory is
+// asked for: the allocation would succeed, and the first clearing be killed. The least
+// size is always granted, and "hash" falls back to it.
+TEST(TableSizes, ASizeBeyondTheMemoryBudgetIsRefused) {
+    const std::string REFUSED = "Not enough memory to make the transposition tables\n";
+    const struct {
+        const char* limit;
+        uint64_t bytes;
+        std::string output;
+    } cases[] = {
+        {"1073741824\n", uint64_t(2048) << 20, REFUSED},
+        {"1073741824\n", uint64_t(1024) << 20, REFUSED},  // an eighth of the limit is kept back
+        {"1073741824\n", uint64_t(512) << 20, "Created 536870912" + LEARN_PART},
+        {"52428800\n", uint64_t(32) << 20, REFUSED},  // less than the 64 MiB kept back
+        {"52428800\n", uint64_t(16) << 20, "Created 16777216" + LEARN_PART},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.limit << c.bytes);
+        FakeSystem system;
+        system.write("/sys/fs/cgroup/memory.max", c.limit);
+        int result = 0;
+        EXPECT_EQ(allocateCapturingOutput(c.bytes, &result), c.output);
+        EXPECT_EQ(result, c.output == REFUSED ? -1 : 0);
+    }
+    FakeSystem system;
+    system.write("/sys/fs/cgroup/memory.max", "1073741824\n");
+    EXPECT_TRUE(beginStdoutCapture());
+    executeCommand("hash 2048");
+    EXPECT_EQ(endStdoutCapture(), REFUSED + "Created 16777216" + LEARN_PART);
+    EXPECT_EQ(ttEntries * 32, MIN_TABLE_BYTES);
 }
 
 TEST_F(TableTest, StoreWritesTheKeyBoundAndMove) {

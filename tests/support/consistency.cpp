@@ -90,7 +90,7 @@ uint64_t keyFromScratch(const Position& p) {
         }
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceType t = PAWN; t <= KING; ++t)
-            for (int k = 1; k <= p.holdings[c][t] && k <= MAX_HAND_COUNT; ++k) key ^= holdingsKeys[c][t][k];
+            for (int k = 1; k <= p.holdings[c][t] && k <= MAX_HAND_KEY_COUNT; ++k) key ^= holdingsKeys[c][t][k];
     if (p.enPassantSquare != NO_SQUARE) key ^= enPassantKeys[p.enPassantSquare] ^ enPassantKeys[NO_SQUARE];
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (int side = 0; side < 2; ++side)
@@ -139,7 +139,7 @@ std::string checkConsistency(const Position& p, const CheckOptions& options) {
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceType t = EMPTY; t <= KING; ++t) {
             const int n = p.holdings[c][t];
-            const bool allowed = t >= PAWN && t <= QUEEN ? n >= 0 && n <= MAX_HAND_COUNT : n == 0;
+            const bool allowed = t >= PAWN && t <= QUEEN ? n >= 0 && n <= MAX_HAND_KEY_COUNT : n == 0;
             if (!allowed) out << "holdings[" << c << "][" << t << "] is " << n << "\n";
         }
     if (p.enPassantSquare != NO_SQUARE && (p.enPassantSquare < 0 || p.enPassantSquare > 63 ||

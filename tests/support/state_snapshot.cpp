@@ -3,7 +3,7 @@
 StateSnapshot takeSnapshot() {
     return StateSnapshot{pieceValues, evalWeights, partnerOutlook, searchParams, searchControl, searchLimits,
                          gameModes,   sittingState, session,      gameStart,    pendingPongs,  boardEdit,
-                         uciState};
+                         uciState,    systemFiles};
 }
 
 void restoreSnapshot(const StateSnapshot& s) {
@@ -20,4 +20,5 @@ void restoreSnapshot(const StateSnapshot& s) {
     boardEdit = s.boardEdit;
     searchLimits = s.searchLimits;
     uciState = s.uciState;
+    systemFiles = s.systemFiles;
 }

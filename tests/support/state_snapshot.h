@@ -7,6 +7,7 @@
 #include "driver/ping.h"
 #include "driver/session.h"
 #include "eval/eval_settings.h"
+#include "io/memory_budget.h"
 #include "position/piece_values.h"
 #include "search/game_modes.h"
 #include "search/search_control.h"
@@ -29,6 +30,7 @@ struct StateSnapshot {
     PendingPongs pendingPongs;
     BoardEdit boardEdit;
     UciState uciState;
+    SystemFiles systemFiles;
 };
 
 StateSnapshot takeSnapshot();
