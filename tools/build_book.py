@@ -106,7 +106,8 @@ class Analyser:
         # The deepest iteration may have been cut short: take the deepest with every rank.
         full = max(len(ranks) for ranks in by_depth.values())
         depth = max(d for d, ranks in by_depth.items() if len(ranks) == full)
-        return [to_our_form(by_depth[depth][r]) for r in sorted(by_depth[depth])]
+        found = [to_our_form(by_depth[depth][r]) for r in sorted(by_depth[depth])]
+        return list(dict.fromkeys(found))  # the same move twice would grow one line twice
 
     def close(self):
         try:
@@ -170,6 +171,24 @@ def grow(pool, side, movetime, replies, first_moves, first_replies, executor, lo
     return frontier
 
 
+def followed_lines(lines):
+    """The lines the engine can follow: where lines disagree on the book side's move, the
+    engine plays that of the first line in sorted order, so the others are dropped."""
+    chosen, kept = {}, []
+    for text in sorted(set(lines)):
+        side, *moves = text.split()
+        ok = True
+        for i, m in enumerate(moves):
+            if (i % 2 == 0) == (side == 'W'):
+                key = (side, tuple(moves[:i]))
+                if chosen.setdefault(key, m) != m:
+                    ok = False
+                    break
+        if ok:
+            kept.append(text)
+    return kept
+
+
 def check_line(engine, moves):
     """Our engine's own verdict: perft refuses a line with an illegal move."""
     r = subprocess.run([engine, 'perft', '1'] + moves, stdout=subprocess.PIPE,
@@ -222,7 +241,7 @@ def main():
     bad = [' '.join([s] + m) for (s, m), ok in zip(lines, verdicts) if not ok]
     if bad:
         sys.exit('build_book: illegal lines:\n' + '\n'.join(bad))
-    text = sorted(set(' '.join([s] + m) for s, m in lines))
+    text = followed_lines(' '.join([s] + m) for s, m in lines)
     with open(args.out, 'w') as f:
         f.write(HEADER % (args.movetime, args.replies, args.first_moves, args.first_replies))
         f.write('\n'.join(text) + '\n')

@@ -5,7 +5,9 @@ usage: tune.py --progress FILE [--iterations N] [--minutes M] [--pairs N] [--tc 
                [--opponent NAME|PATH] [--odds N] [--openings FILE] [--lines A-B]
                [--engine PATH] [--book FILE|none] [--seed N] [--work DIR]
        tune.py --progress FILE --show         the run so far, one line per iteration
-       tune.py --progress FILE --ini OUT      the current values as a start-up file
+       tune.py --progress FILE --ini OUT [--mean-from K]
+                                              the current values as a start-up file, or
+                                              their mean over iterations K onwards
 
 Each iteration draws a random sign for every free setting, writes the settings plus and
 minus a step as two start-up files (qv-4kR9.ini) and plays both engines against the
@@ -207,6 +209,14 @@ class Matches:
         return (wp + dp / 2) / gp, (wm + dm / 2) / gm, gp + gm
 
 
+def mean_theta(rows, first):
+    """The mean of the values after the iterations numbered `first` onwards."""
+    chosen = [r['theta'] for r in rows if r['iteration'] >= first]
+    if not chosen:
+        return None
+    return [sum(col) / len(chosen) for col in zip(*chosen)]
+
+
 def show(rows, settings):
     names = [s.name for s in settings]
     print('iter  s+     s-     games  ' + ' '.join('%9s' % n[:9] for n in names))
@@ -240,6 +250,9 @@ def main():
     ap.add_argument('--work')
     ap.add_argument('--show', action='store_true')
     ap.add_argument('--ini')
+    ap.add_argument('--mean-from', type=int,
+                    help='with --ini: the mean of the values after iterations K onwards, '
+                         'which averages out much of the walk that noisy scores cause')
     args = ap.parse_args()
     settings = free_settings()
     rows = read_rows(args.progress, settings)
@@ -247,6 +260,8 @@ def main():
         show(rows, settings)
         return
     theta = rows[-1]['theta'] if rows else [float(s.default) for s in settings]
+    if args.ini and args.mean_from is not None:
+        theta = mean_theta(rows, args.mean_from) or theta
     if args.ini:
         with open(args.ini, 'w') as f:
             f.write(ini_text(theta))

@@ -96,6 +96,12 @@ class ProgressTest(unittest.TestCase):
             self.assertAlmostEqual(a, b, places=3)
         self.assertGreater(theta[0], SETTINGS[0].default)
 
+    def test_mean_of_the_later_values(self):
+        rows = [{'iteration': k, 'theta': [float(k), 10.0 * k]} for k in range(6)]
+        self.assertEqual(tune.mean_theta(rows, 4), [4.5, 45.0])
+        self.assertEqual(tune.mean_theta(rows, 0), [2.5, 25.0])
+        self.assertIsNone(tune.mean_theta(rows, 6))
+
     def test_start_up_file_holds_the_free_settings_only(self):
         theta = [float(s.default) for s in SETTINGS]
         theta[0] = 212.6
