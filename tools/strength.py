@@ -58,7 +58,7 @@ def match_stats(wins, losses, draws):
 
 def format_stats(st):
     def e(x):
-        return ('%+.0f' % x) if math.isfinite(x) else ('+inf' if x > 0 else '-inf')
+        return ('%+d' % round(x)) if math.isfinite(x) else ('+inf' if x > 0 else '-inf')
     return ('%d games: %d-%d-%d (W-L-D), score %.1f%% +- %.1f%%, Elo %s, 95%% interval [%s, %s]'
             % (st['games'], st['wins'], st['losses'], st['draws'], 100 * st['score'],
                100 * Z95 * st['sigma'], e(st['elo']), e(st['elo_low']), e(st['elo_high'])))
