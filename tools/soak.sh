@@ -5,7 +5,8 @@
 #
 # usage: tools/soak.sh --engine PATH --opponent sjeng|fairy-stockfish|sjaakii|PATH
 #                      --out DIR [--games N] [--tc SECONDS] [--parallel N] [--book FILE]
-#                      [--openings FILE|none] [--ponder] [--keep-all]
+#                      [--engine-file FILE]... [--odds N] [--openings FILE|none]
+#                      [--ponder] [--keep-all]
 #
 #   --games N       games in all (default 100). They are played in pairs: each xboard
 #                   instance plays one opening twice, our engine white first, then black.
@@ -14,6 +15,10 @@
 #   --parallel N    xboard instances at once (default 3); each one runs two engines.
 #   --book FILE     copied into our engine's working directory under its own name, so that
 #                   the engine finds it there (data/noon.txt is the usual one).
+#   --engine-file FILE  copied there too (may be given again): a qv-4kR9.ini so given
+#                   sets our engine's start-up settings.
+#   --odds N        time odds for the opponent: its clock is N times shorter than ours
+#                   (xboard's -secondTimeOdds N). Default 1.
 #   --openings FILE PGN of opening lines, one per pair of games, taken in turn. Default:
 #                   ../shared/openings/crazyhouse.pgn beside the repository, when it exists;
 #                   `none` or a missing default means every game starts from the initial
@@ -42,7 +47,7 @@ usage() {
 die() { echo "soak: $*" >&2; exit 2; }
 
 engine="" opponent="" out="" games=100 tc=10 parallel=3 book="" openings="default"
-ponder=false keep_all=false
+ponder=false keep_all=false odds=1 engine_files=()
 while [ $# -gt 0 ]; do
     case $1 in
         --engine) engine=${2:-}; shift 2 ;;
@@ -52,6 +57,8 @@ while [ $# -gt 0 ]; do
         --tc) tc=${2:-}; shift 2 ;;
         --parallel) parallel=${2:-}; shift 2 ;;
         --book) book=${2:-}; shift 2 ;;
+        --engine-file) engine_files+=("${2:-}"); shift 2 ;;
+        --odds) odds=${2:-}; shift 2 ;;
         --openings) openings=${2:-}; shift 2 ;;
         --ponder) ponder=true; shift ;;
         --keep-all) keep_all=true; shift ;;
@@ -63,6 +70,7 @@ done
 [[ $games =~ ^[1-9][0-9]*$ ]] || die "--games wants a positive number, not '$games'"
 [[ $tc =~ ^[1-9][0-9]*$ ]] || die "--tc wants whole seconds, not '$tc'"
 [[ $parallel =~ ^[1-9][0-9]*$ ]] || die "--parallel wants a positive number, not '$parallel'"
+[[ $odds =~ ^[1-9][0-9]*$ ]] || die "--odds wants a positive whole number, not '$odds'"
 
 # Debian puts xboard and the engines in /usr/games, which a plain root PATH lacks.
 find_tool() {
@@ -84,6 +92,11 @@ if [ -n "$book" ]; then
     [ -r "$book" ] || die "book $book is not readable"
     book=$(cd "$(dirname "$book")" && pwd)/$(basename "$book")
 fi
+for i in "${!engine_files[@]}"; do
+    f=${engine_files[$i]}
+    [ -f "$f" ] && [ -r "$f" ] || die "engine file $f is not readable"
+    engine_files[$i]=$(cd "$(dirname "$f")" && pwd)/$(basename "$f")
+done
 if [ "$openings" = default ]; then
     openings=$repo/../shared/openings/crazyhouse.pgn
     [ -r "$openings" ] || openings=none
@@ -117,6 +130,8 @@ games	$games
 tc	$tc
 parallel	$parallel
 book	${book:-none}
+engine files	${engine_files[*]:-none}
+odds	$odds
 openings	$openings
 ponder	$ponder
 started	$(date '+%F %T')
@@ -130,6 +145,7 @@ run_pair() {
     xvfb_pid=""
     mkdir -p "$dir"/first "$dir"/second "$dir"/home "$dir"/xboard
     [ -n "$book" ] && cp "$book" "$dir/first/"
+    for f in "${engine_files[@]}"; do cp "$f" "$dir/first/"; done
     trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
     trap 'exit 1' INT TERM HUP
     "$xvfb" -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
@@ -158,7 +174,7 @@ run_pair() {
             -variant crazyhouse -matchGames "$n" "${opening_args[@]}" \
             -fcp "$engine" -fd "$dir/first" \
             -scp "$opponent_cmd" -sd "$dir/second" \
-            -tc "$clock" -inc 0 "$ponder_flag" \
+            -tc "$clock" -inc 0 -secondTimeOdds "$odds" "$ponder_flag" \
             -autoCallFlag true -testClaims true \
             -saveGameFile "$dir/games.pgn" \
             -debugMode true -nameOfDebugFile "$dir/xboard-debug.log" \
@@ -180,7 +196,7 @@ stop_all() {
 }
 trap stop_all INT TERM HUP
 
-echo "soak: $games games, $engine against $opponent_cmd, ${tc} s a side sudden death," \
+echo "soak: $games games, $engine against $opponent_cmd (time odds $odds), ${tc} s a side sudden death," \
      "$parallel at a time; openings: $openings"
 start=$(date +%s)
 done_pairs=0
