@@ -1,6 +1,7 @@
 #include "driver/game.h"
 
 #include "driver/announce.h"
+#include "driver/partner_talk.h"
 #include "eval/eval_settings.h"
 #include "movegen/legality.h"
 #include "position/tables.h"
@@ -46,6 +47,7 @@ void startNewGame(Position& p) {
     decisivePly = 0;
     ttAge = (ttAge + 1) % 8;
     gameModes.forceMode = 0;
-    sittingState.sitting = 0;
+    sittingState.sitting = sittingState.sittingMated = 0;
+    forgetPartnerTalk();
     p.resetToStart();
 }

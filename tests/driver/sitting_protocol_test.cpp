@@ -98,10 +98,15 @@ const std::string DOOMED_KING =
     "N@b4\ne1e3\nb4c2\ne3a3\nh7h6\nh3g5\nh6h5\nc4b3\nN@e2\n";
 const std::set<std::string> KING_STEPS = {"move g1f1", "move g1h1"};
 
-void startDoomed(EngineProcess& engine, const std::string& blackHand) {
+// Clocks in centiseconds. Up to "go" the engine holds black, so "time" sets black's clock
+// and "otim" white's, which is the engine's own once "go" hands it white.
+void startDoomed(EngineProcess& engine, const std::string& blackHand, int ownCs = 60000, int opponentCs = 30000) {
     ASSERT_TRUE(start(engine));
-    ASSERT_TRUE(sendToEngine(engine, DOOMED_KING + "holding [] [" + blackHand + "]\ntime 30000\notim 30000\ngo\n"));
+    ASSERT_TRUE(sendToEngine(engine, DOOMED_KING + "holding [] [" + blackHand + "]\ntime " + std::to_string(opponentCs) +
+                                         "\notim " + std::to_string(ownCs) + "\ngo\n"));
 }
+
+const std::string NO_TIME_TO_SIT = "tellics ptell go (my clock is too low to sit)";
 
 }  // namespace
 
@@ -291,6 +296,90 @@ TEST(SittingProtocol, AMatedEngineSitsUntilItsPartnerLetsItMove) {
         Lines seen;
         ASSERT_TRUE(readMove(engines[i], seen, 5000));
         EXPECT_EQ(landmarks(seen), Lines{"move"}) << "no second search";
+        EXPECT_TRUE(KING_STEPS.count(seen.back())) << seen.back();
+    }
+    for (EngineProcess& engine : engines) quit(engine);
+}
+
+// The engine plays black and sits at its partner's request; each clock leaves it a known
+// time to sit: down to 10 s when the opponent has as much time or more, down to the
+// opponent's time below that, never below 3 s.
+TEST(SittingProtocol, TheClockEndsTheSittingWhenWaitingCanNoLongerWin) {
+    const struct {
+        const char* name;
+        int ownCs, opponentCs;
+        long long sitsMs;
+    } cases[] = {
+        // In the order of their moves, which are read one after the other.
+        {"below the absolute floor: no sitting", 250, 100, 0},
+        {"below the floor with more time: down to the opponent's", 600, 500, 1000},
+        {"more time, near the end: down to the absolute floor", 450, 100, 1500},
+        {"as much time as the opponent: down to the floor", 1200, 1200, 2000},
+        {"less time than the opponent: down to the floor", 1300, 1500, 3000},
+    };
+    constexpr size_t COUNT = std::size(cases);
+    EngineProcess engines[COUNT];
+    for (size_t i = 0; i < COUNT; ++i) {
+        ASSERT_TRUE(start(engines[i]));
+        ASSERT_TRUE(sendToEngine(engines[i], "variant bughouse\nptell sit\ntime " + std::to_string(cases[i].ownCs) +
+                                                 "\notim " + std::to_string(cases[i].opponentCs) + "\n"));
+    }
+    for (EngineProcess& engine : engines) {
+        Lines seen;
+        ASSERT_TRUE(readUntil(engine, lineStarting("tellics ptell "), seen));
+        ASSERT_EQ(seen.back(), "tellics ptell sitting");
+    }
+    Clock::time_point moved[COUNT];
+    for (EngineProcess& engine : engines) ASSERT_TRUE(sendToEngine(engine, "e2e4\n"));
+    const auto told = Clock::now();
+    Lines seen[COUNT];
+    for (size_t i = 0; i < COUNT; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(readMove(engines[i], seen[i], 8000)) << "it sat on";
+        moved[i] = Clock::now();
+    }
+    for (size_t i = 0; i < COUNT; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const long long sat = std::chrono::duration_cast<std::chrono::milliseconds>(moved[i] - told).count();
+        EXPECT_GE(sat, cases[i].sitsMs - 100) << "gave up sitting too early";
+        EXPECT_LE(sat, cases[i].sitsMs + 1500) << "sat too long";
+        // The partner may be sitting for the engine's sake.
+        EXPECT_EQ(landmarks(seen[i]), (Lines{NO_TIME_TO_SIT, "searched", "move"}));
+    }
+    for (EngineProcess& engine : engines) quit(engine);
+}
+
+// Mated, the engine sits on while it has at least its opponent's time, floors or not; with
+// less it plays at once, where an engine that is not mated would sit down to the floor.
+TEST(SittingProtocol, AMatedEngineSitsOnTheClockOnlyWhileItHasTheOpponentsTime) {
+    const struct {
+        const char* name;
+        int ownCs, opponentCs;
+        long long sitsMs;
+        Lines said;
+    } cases[] = {
+        // In the order of their moves, which are read one after the other.
+        {"less time than the opponent, above the floor", 2000, 3000, 0, {"searched", "move"}},
+        {"as much time as the opponent", 2000, 2000, 0, {"searched", "move"}},
+        {"more time than the opponent, below the floor", 650, 500, 1500,
+         {"searched", "tellics ptell sitting (I am mated)", "tellics ptell go", "move"}},
+    };
+    constexpr size_t COUNT = std::size(cases);
+    EngineProcess engines[COUNT];
+    for (size_t i = 0; i < COUNT; ++i)
+        ASSERT_NO_FATAL_FAILURE(startDoomed(engines[i], "Q", cases[i].ownCs, cases[i].opponentCs));
+    const auto started = Clock::now();
+    for (size_t i = 0; i < COUNT; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        Lines seen;
+        ASSERT_TRUE(readMove(engines[i], seen, 6000)) << "it sat on";
+        const long long sat = msSince(started);
+        const std::string found = firstSaid(seen);
+        ASSERT_TRUE(startsWith(found, "Found move: ")) << "the set-up was refused: " << found;
+        EXPECT_LE(summaryScore(found), -29910) << found;
+        EXPECT_EQ(landmarks(seen), cases[i].said);
+        EXPECT_GE(sat, cases[i].sitsMs - 100) << "gave up sitting too early";
+        EXPECT_LE(sat, cases[i].sitsMs + 1500) << "sat too long";
         EXPECT_TRUE(KING_STEPS.count(seen.back())) << seen.back();
     }
     for (EngineProcess& engine : engines) quit(engine);

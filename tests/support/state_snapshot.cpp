@@ -2,7 +2,7 @@
 
 StateSnapshot takeSnapshot() {
     return StateSnapshot{pieceValues, evalWeights, partnerOutlook, searchParams,
-                         searchControl, gameModes, sittingState, session};
+                         searchControl, gameModes, sittingState, session, partnerTalk};
 }
 
 void restoreSnapshot(const StateSnapshot& s) {
@@ -14,4 +14,5 @@ void restoreSnapshot(const StateSnapshot& s) {
     gameModes = s.gameModes;
     sittingState = s.sittingState;
     session = s.session;
+    partnerTalk = s.partnerTalk;
 }

@@ -2,6 +2,7 @@
 // Every process-wide record of the engine, taken and put back whole, so that a test that
 // changes settings, modes or flags leaves nothing behind for the next one.
 
+#include "driver/partner_talk.h"
 #include "driver/session.h"
 #include "eval/eval_settings.h"
 #include "position/piece_values.h"
@@ -19,6 +20,7 @@ struct StateSnapshot {
     GameModes gameModes;
     SittingState sittingState;
     Session session;
+    PartnerTalk partnerTalk;
 };
 
 StateSnapshot takeSnapshot();
