@@ -67,13 +67,14 @@ void announceOnce(Move move, int32_t score) {
 // Waiting for pieces from the other board, while the clock allows it; then a search
 // without them finds a move on the board.
 void sitForPieces(Move move, int32_t score) {
+    if (!clockEndsSitting(false)) {
+        announceOnce(move, score);
+        waitForInputWhileTheClockAllows();
+    }
     if (clockEndsSitting(false)) {
         // Told that the engine sits, the partner may be sitting too.
         if (sittingState.sitAnnounced) tellPartner(NO_TIME_TO_SIT);
         sittingState.sitAnnounced = 0;
-    } else {
-        announceOnce(move, score);
-        waitForInputWhileTheClockAllows();
     }
     searchControl.searchAgain = 1;
     gamePosition.markTurnStart();

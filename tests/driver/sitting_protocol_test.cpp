@@ -384,3 +384,41 @@ TEST(SittingProtocol, AMatedEngineSitsOnTheClockOnlyWhileItHasTheOpponentsTime) 
     }
     for (EngineProcess& engine : engines) quit(engine);
 }
+
+// From an arena game: black, the engine, with a queen and a rook in hand, sees a mate in
+// d4f3 only with the pieces it expects from the other board, and sits for them. The depth
+// limit makes the search the same whatever the clocks.
+const std::string WAITING_FOR_PIECES =
+    "sd 10\nvariant bughouse\nforce\ne2e4\nholding [] []\nb8c6\nb1c3\ng8f6\nd2d3\ne7e5\nholding [] [N]\nc1d2\n"
+    "holding [N] [N]\nN@b6\nholding [N] []\ng1f3\nd7d6\nN@d5\nholding [] []\nf6d5\nc3d5\nc8g4\nd5b6\ng4f3\nd1f3\n"
+    "c7b6\nholding [] [N]\nd2c3\nN@e6\nholding [] []\nf3d1\nc6d4\nholding [B] [Q]\na1c1\na8c8\nB@d5\n"
+    "holding [] [Q]\nc8c3\nholding [N] [QP]\nb2c3\nP@b2\nholding [N] [QN]\nc1b1\nN@f3\nholding [N] [QR]\ng2f3\n";
+const std::string SITS_FOR_PIECES =
+    "tellics ptell sitting (d4f3 with mate). Tell me \"sitting\" if no stuff comes for me or \"go\" to make one move .";
+
+TEST(SittingProtocol, WaitingForAPieceEndsWhenTheClockNoLongerAllowsIt) {
+    EngineProcess shortOfTime, withTime;
+    ASSERT_TRUE(start(shortOfTime));
+    ASSERT_TRUE(start(withTime));
+    // The engine holds black throughout, so "time" is its own clock.
+    ASSERT_TRUE(sendToEngine(shortOfTime, WAITING_FOR_PIECES + "time 1200\notim 1500\ngo\n"));
+    ASSERT_TRUE(sendToEngine(withTime, WAITING_FOR_PIECES + "time 3000\notim 1500\ngo\n"));
+    const auto started = Clock::now();
+    Lines seen;
+    ASSERT_TRUE(readMove(shortOfTime, seen, 8000)) << "it sat on";
+    const long long sat = msSince(started);
+    EXPECT_GE(sat, 1900) << "gave up sitting above 10 s";
+    EXPECT_LE(sat, 4000) << "sat too long";
+    // The second search leaves the pieces out and finds a move on the board.
+    EXPECT_EQ(landmarks(seen), (Lines{"searched", SITS_FOR_PIECES, NO_TIME_TO_SIT, "searched", "move"}));
+
+    // With twice the opponent's time the engine still sits, until its partner lets it go.
+    seen = saidUntil(withTime, started + std::chrono::milliseconds(4000));
+    EXPECT_EQ(landmarks(seen), (Lines{"searched", SITS_FOR_PIECES}));
+    ASSERT_TRUE(sendToEngine(withTime, "ptell go\n"));
+    seen.clear();
+    ASSERT_TRUE(readMove(withTime, seen, 8000));
+    EXPECT_EQ(landmarks(seen), (Lines{"searched", "move"}));
+    quit(shortOfTime);
+    quit(withTime);
+}
