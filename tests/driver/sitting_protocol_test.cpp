@@ -100,8 +100,9 @@ const std::set<std::string> KING_STEPS = {"move g1f1", "move g1h1"};
 
 // Clocks in centiseconds. Up to "go" the engine holds black, so "time" sets black's clock
 // and "otim" white's, which is the engine's own once "go" hands it white.
-void startDoomed(EngineProcess& engine, const std::string& blackHand, int ownCs = 60000, int opponentCs = 30000) {
-    ASSERT_TRUE(start(engine));
+void startDoomed(EngineProcess& engine, const std::string& blackHand, int ownCs = 60000, int opponentCs = 30000,
+                 const std::vector<std::string>& options = {}) {
+    ASSERT_TRUE(start(engine, options));
     ASSERT_TRUE(sendToEngine(engine, DOOMED_KING + "holding [] [" + blackHand + "]\ntime " + std::to_string(opponentCs) +
                                          "\notim " + std::to_string(ownCs) + "\ngo\n"));
 }
@@ -367,7 +368,8 @@ TEST(SittingProtocol, AMatedEngineSitsOnTheClockOnlyWhileItHasTheOpponentsTime) 
     constexpr size_t COUNT = std::size(cases);
     EngineProcess engines[COUNT];
     for (size_t i = 0; i < COUNT; ++i)
-        ASSERT_NO_FATAL_FAILURE(startDoomed(engines[i], "Q", cases[i].ownCs, cases[i].opponentCs));
+        // Short clocks leave too little time to see the mate; three iterations always do.
+        ASSERT_NO_FATAL_FAILURE(startDoomed(engines[i], "Q", cases[i].ownCs, cases[i].opponentCs, {"-sd", "4"}));
     const auto started = Clock::now();
     for (size_t i = 0; i < COUNT; ++i) {
         SCOPED_TRACE(cases[i].name);
