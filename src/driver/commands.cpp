@@ -95,7 +95,12 @@ void statusCommand(const CommandWords&) {
     if (gameModes.analyzeMode && gameModes.gameInProgress) printStatus();
 }
 
-void ptellRow(const CommandWords& words) { ptellCommand(words.word[1], words.word[2]); }
+// The message is the line after the command word.
+void ptellRow(const CommandWords& words) {
+    const char* message = words.line + std::strspn(words.line, " \t");
+    message += std::strcspn(message, " \t");
+    ptellCommand(message, words.word[1], words.word[2]);
+}
 
 using CommandRun = void (*)(const CommandWords&);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/announce.h"
+#include "driver/partner_talk.h"
 #include "movegen/game_move.h"
 #include "movegen/legality.h"
 #include "notation/fen.h"
@@ -40,6 +41,7 @@ void markGameChanged() { ++gameModes.gameIdentity; }
 int32_t setUpGame(Position& p, const char* fen) {
     if (readFen(p, fen, p.rules) != 0) return -1;
     clearGameState();
+    forgetPartnerTalk();
     // Interfaces send the initial array as a FEN too; the book still knows that one.
     char text[FEN_TEXT_SIZE];
     writeFen(p, text);

@@ -6,6 +6,7 @@
 
 #include "driver/announce.h"
 #include "driver/game.h"
+#include "driver/partner_talk.h"
 #include "driver/personality.h"
 #include "driver/session.h"
 #include "io/build_tag.h"
@@ -81,6 +82,7 @@ void newGameCommand(const CommandWords& words) {
     if (personality) applyGamePersonality(personality);
     stopSearchUnlessSitting();
     startNewGame(gamePosition);
+    forgetPartnerTalk();
     ttClear();
     endThinking();
     gameModes.gameInProgress = 1;

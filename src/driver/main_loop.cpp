@@ -14,6 +14,7 @@
 #include "search/game_modes.h"
 #include "search/ponder.h"
 #include "search/search_control.h"
+#include "search/sitting_clock.h"
 #include "search/sitting_state.h"
 #include "search/think.h"
 #include "search/time_control.h"
@@ -26,10 +27,11 @@ Move engineMove = NO_MOVE;
 constexpr double PARTNER_WAIT_MS = 10000.0;
 
 // In bughouse an opponent who stalls is usually waiting for pieces: ask the
-// partner to sit too, once.
+// partner to sit too, once, unless the opponent can outwait the engine.
 void waitForBughouseOpponent() {
     searchControl.timeAllotment = PARTNER_WAIT_MS;
-    if (turnTimeUsedUp(gamePosition) && !sittingState.askedPartnerToSit && !partnerOutlook.partnerSitting) {
+    if (turnTimeUsedUp(gamePosition) && !sittingState.askedPartnerToSit && !partnerOutlook.partnerSitting &&
+        clockAllowsWaiting()) {
         sittingState.askedPartnerToSit = 1;
         sendText("tellics ptell sit (my opponent is waiting for something)\n");
     }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "driver/partner_phrases.h"
+#include "driver/partner_talk.h"
 #include "driver/session.h"
 #include "eval/eval_settings.h"
 #include "io/output.h"
@@ -49,9 +51,9 @@ void setPartnerWebPage(const char* address) {
     if (address[0] != '\0') std::snprintf(partnerWebPage, sizeof partnerWebPage, "%s", address);
 }
 
-void ptellCommand(const char* first, const char* second) {
+void ptellCommand(const char* message, const char* first, const char* second) {
     session.partnerPresent = 1;
-    if (partnerTell(first, second) == -1 && !strstr(first, "Sorry") && !strstr(first, "OK,"))
+    if (partnerTell(message, first, second) == -1 && !strstr(first, "Sorry") && !strstr(first, "OK,") && apologyDue(first))
         sendFormatted("tellics ptell Sorry , I didn't understand %s %s\n", first, second);
 }
 
@@ -63,8 +65,10 @@ void holdingCommand(const char* whiteGroup, const char* blackGroup) {
     parseHoldings(text);
 }
 
-int32_t partnerTell(const char* first, const char* second) {
-    if (sameWord(first, "help")) {
+int32_t partnerTell(const char* message, const char* first, const char* second) {
+    char word[APOLOGY_WORD_SIZE];
+    phraseWord(first, word, sizeof word);
+    if (sameWord(word, "help")) {
         partnerHelp(second);
         return 1;
     }
@@ -74,36 +78,43 @@ int32_t partnerTell(const char* first, const char* second) {
         takePartnerMove(move);
         return 0;
     }
-    if (sameWord(first, "sitting") || sameWord(first, "frozen")) {
+    switch (readPartnerPhrase(message)) {
+    case PartnerPhrase::PARTNER_SITS:
+        // Both partners sitting would freeze both boards: the engine gives up its own.
         partnerOutlook.partnerSitting = 1;
         stopSitting();
         return 0;
-    }
-    if (sameWord(first, "sit")) {
+    case PartnerPhrase::PARTNER_MOVES:
+        partnerOutlook.partnerSitting = 0;
+        return 0;
+    case PartnerPhrase::SIT:
         sitDown();
         return 0;
-    }
-    if (sameWord(first, "go")) {
+    case PartnerPhrase::GO:
         partnerOutlook.partnerSaidGo = 1;
         stopSitting();
         stopSearchUnlessSitting();
         return 0;
-    }
-    if (sameWord(first, "flag")) {
+    case PartnerPhrase::FLAG:
         sendText("tellics flag\n");
         return 0;
-    }
-    if (sameWord(first, "cancel")) {
-        partnerOutlook.partnerSitting = sittingState.sitting = sittingState.sitAnnounced = 0;
+    case PartnerPhrase::CANCEL:
+        partnerOutlook.partnerSitting = 0;
+        stopSitting();
         return 0;
-    }
-    if (sameWord(first, "abort")) {
+    case PartnerPhrase::ABORT:
         sendText("tellics abort\n");
         return 0;
-    }
-    if (sameWord(first, "hi") || sameWord(first, "hello") || sameWord(first, "hiya") || sameWord(first, "hi!")) {
-        sendText("tellics ptell hi!\n");
+    case PartnerPhrase::GREETING:
+        // Answered once: two engines that greet every greeting would never stop.
+        if (!partnerTalk.greetingAnswered) sendText("tellics ptell hi!\n");
+        partnerTalk.greetingAnswered = 1;
         return 1;
+    case PartnerPhrase::ACKNOWLEDGED:
+    case PartnerPhrase::CLOCK_REPORT:
+        return 1;
+    case PartnerPhrase::UNKNOWN:
+        break;
     }
     return -1;
 }

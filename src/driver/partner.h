@@ -12,11 +12,12 @@ extern char partnerWebPage[512];
 void setPartnerWebPage(const char* address);
 
 void partnerCommand(const char* handle);
-void ptellCommand(const char* first, const char* second);
+// The partner's message, and its first two words for the apology.
+void ptellCommand(const char* message, const char* first, const char* second);
 void holdingCommand(const char* whiteGroup, const char* blackGroup);
 
 // 1 handled with nothing more to say, 0 handled, -1 not understood.
-int32_t partnerTell(const char* first, const char* second);
+int32_t partnerTell(const char* message, const char* first, const char* second);
 void partnerHelp(const char* topic);
 void takePartnerMove(Move move);
 void sitDown();

@@ -21,6 +21,7 @@
 #include "position/tables.h"
 #include "search/game_modes.h"
 #include "search/search_control.h"
+#include "search/sitting_clock.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
 #include "search/table_memory.h"
@@ -52,6 +53,7 @@ void sendBanner() {
 
 // At every poll, also from inside the search: the clock, and the console's status line.
 void beforePoll() {
+    endSittingOnTheClock();
     if (turnTimeUsedUp(gamePosition)) stopSearchUnlessSitting();
     if (gameModes.analyzeMode && gameModes.gameInProgress && !gameModes.xboardMode) printStatus();
 }

@@ -13,6 +13,7 @@ void stopSearchUnlessSitting() {
 void stopSitting() {
     sittingState.sitting = 0;
     sittingState.sitAnnounced = 0;
+    sittingState.sittingMated = 0;
 }
 
 void requestMoveNow() { searchControl.moveNow = 1; }

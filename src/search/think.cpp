@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "eval/eval_settings.h"
+#include "io/clock.h"
 #include "io/input.h"
 #include "io/output.h"
 #include "movegen/legality.h"
@@ -17,6 +18,7 @@
 #include "search/root.h"
 #include "search/search_control.h"
 #include "search/search_state.h"
+#include "search/sitting_clock.h"
 #include "search/sitting_state.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
@@ -34,9 +36,15 @@ void addExpectedPieces(Position& p) {
             if (p.holdingsOf(c, type) < MAX_HAND_COUNT) p.addToHoldings(c, type, true);
 }
 
-// The mated engine waits for its partner to change the game; nothing else can help.
+// The mated engine waits for its partner to change the game; nothing else can help. The
+// clock check at every poll may end the sitting too.
 void waitUntilSittingEndsOrRestart() {
     pollInputWhile([] { return !searchControl.searchAgain && sittingState.sitting; });
+}
+
+// Waiting for a piece ends with the next input, or when the clock no longer allows it.
+void waitForInputWhileTheClockAllows() {
+    while (!pollInput() && !clockEndsSitting(false)) sleepMs(1);
 }
 
 void tellPartner(const char* message) {
@@ -52,29 +60,56 @@ void announceSitting(Move move, int32_t score) {
     tellPartner(text);
 }
 
-// What a bughouse score asks of the partner, and whether to search again.
-void adviseAfterSearch(Move move, int32_t score, uint32_t identity) {
-    if (!isLegalMove(gamePosition, move) || (score >= 20001 && score <= 29909)) {
-        // The move needs a piece not yet in hand, or a mate is coming that is not yet near.
-        if (!sittingState.sitAnnounced) {
-            announceSitting(move, score);
-            sittingState.sitAnnounced = 1;
-        }
-        waitForInput();
+void announceOnce(Move move, int32_t score) {
+    if (!sittingState.sitAnnounced) announceSitting(move, score);
+    sittingState.sitAnnounced = 1;
+}
+
+// Waiting for pieces from the other board, while the clock allows it; then a search
+// without them finds a move on the board.
+void sitForPieces(Move move, int32_t score, uint32_t identity) {
+    if (!clockEndsSitting(false)) {
+        announceOnce(move, score);
+        waitForInputWhileTheClockAllows();
         // What arrived may have been another game, which this score says nothing about.
+        if (gameModes.gameIdentity != identity) return;
+    }
+    if (clockEndsSitting(false)) {
+        // Told that the engine sits, the partner may be sitting too.
+        if (sittingState.sitAnnounced) tellPartner(NO_TIME_TO_SIT);
+        sittingState.sitAnnounced = 0;
+    }
+    searchControl.searchAgain = 1;
+    gamePosition.markTurnStart();
+}
+
+// What a bughouse score asks of the partner, and whether to search again.
+// withExpectedPieces: the search counted on pieces from the other board.
+void adviseAfterSearch(Move move, int32_t score, bool withExpectedPieces, uint32_t identity) {
+    const bool legal = isLegalMove(gamePosition, move);
+    if (!legal && !withExpectedPieces) {
+        // No move at all: only a piece from the other board can help, whatever the clock.
+        announceOnce(move, score);
+        waitForInput();
         if (gameModes.gameIdentity != identity) return;
         searchControl.searchAgain = 1;
         gamePosition.markTurnStart();
+    } else if (withExpectedPieces && (!legal || (score >= 20001 && score <= 29909))) {
+        // The move needs a piece not yet in hand, or a mate is coming that is not yet near.
+        // Without expected pieces such a mate is on the board already: no reason to wait.
+        sitForPieces(move, score, identity);
+        if (gameModes.gameIdentity != identity) return;
     }
     if (score > -20000 && sittingState.askedPartnerToSit) {
         tellPartner("go (I am ok)");
         sittingState.askedPartnerToSit = 0;
     }
     if (score <= -29910) {
-        if (!sittingState.sitting) {
+        // With less time than the opponent even a mated engine only loses on the clock.
+        if (!sittingState.sitting && !clockEndsSitting(true)) {
             tellPartner("sitting (I am mated)");
             tellPartner("go");
-            sittingState.sitting = 1;
+            sittingState.sitting = sittingState.sittingMated = 1;
             waitUntilSittingEndsOrRestart();
         }
     } else if (score <= -20000 && !partnerOutlook.partnerSitting) {
@@ -112,6 +147,9 @@ void think(Move& move) {
     beginSearchCounts();
     if (gamePosition.ply < 3) initialClock = gamePosition.clockOf(BLACK);
     const bool bughouse = gamePosition.rules == Rules::BUGHOUSE;
+    // The clocks the interface gave hold at the turn's start, which later searches restart.
+    sittingState.onTurn = 1;
+    sittingState.turnBegan = gamePosition.turnStartTime;
     // A new game or a take-back during the search leaves its answer to no position of the
     // game: it is neither advised on nor searched again, and the main loop does not play it.
     const uint32_t identity = gameModes.gameIdentity;
@@ -120,15 +158,19 @@ void think(Move& move) {
         searchPosition = gamePosition;
         // The partner's move counts only if it is told again during this search.
         sittingState.partnerMove |= NO_MOVE;
-        if (bughouse && !partnerOutlook.partnerSitting && !partnerOutlook.partnerSaidGo) addExpectedPieces(searchPosition);
+        // Pieces that the clock leaves no time to wait for are not expected either.
+        const bool withExpectedPieces = bughouse && !partnerOutlook.partnerSitting && !partnerOutlook.partnerSaidGo &&
+                                        !clockEndsSitting(false);
+        if (withExpectedPieces) addExpectedPieces(searchPosition);
         searchControl.moveNow = searchControl.searchAgain = searchControl.stopSearch = partnerOutlook.partnerSaidGo = 0;
         int32_t score;
         searchRoot(MAX_ITERATIONS, move, score);
         if (!sameGame()) break;
-        if (bughouse) adviseAfterSearch(move, score, identity);
+        if (bughouse) adviseAfterSearch(move, score, withExpectedPieces, identity);
         if (!sameGame()) break;
         if (!searchControl.searchAgain || isLegalMove(gamePosition, sittingState.partnerMove) || searchControl.moveNow) break;
     }
+    sittingState.onTurn = 0;
     if (bughouse && sameGame()) endBughouseThink();
     pollInput();
     ageHistory();

@@ -25,7 +25,10 @@ struct SavedState {
     int32_t sideToMove = gamePosition.sideToMove;
     int32_t engineColour = gamePosition.engineColour;
     int32_t ply = gamePosition.ply;
+    int32_t clocks[2] = {gamePosition.clockOf(WHITE), gamePosition.clockOf(BLACK)};
     ~SavedState() {
+        gamePosition.setClock(WHITE, clocks[WHITE]);
+        gamePosition.setClock(BLACK, clocks[BLACK]);
         restoreSnapshot(records);
         gamePosition.rules = rules;
         gamePosition.turnStartTime = turnStartTime;
@@ -77,6 +80,9 @@ TEST(MainLoop, PassesActOnceOnTheEngineState) {
         gamePosition.sideToMove = WHITE;
         gamePosition.engineColour = BLACK;  // the opponent's turn
         gamePosition.ply = 1;
+        // Clocks that allow waiting, whoever stalls.
+        gamePosition.setClock(WHITE, 60000);
+        gamePosition.setClock(BLACK, 60000);
         gamePosition.turnStartTime = static_cast<double>(nowMs() - c.idleMs);
 
         ASSERT_TRUE(beginStdoutCapture());
@@ -93,6 +99,40 @@ TEST(MainLoop, PassesActOnceOnTheEngineState) {
         // Waiting in bughouse must leave the time check of the input poll quiet.
         bool waitedInBughouse = c.inProgress && !c.crazyhouse && !c.force;
         EXPECT_EQ(searchControl.timeAllotment, waitedInBughouse ? 100000000.0 : 1234.0);
+    }
+}
+
+// The opponent has stalled for 11 s since the engine moved, its clock running meanwhile.
+TEST(MainLoop, TheEngineAsksItsPartnerToSitOnlyWhenWaitingCanWinOnTheClock) {
+    SavedState saved;
+    const struct {
+        const char* name;
+        int32_t ownMs, opponentMs;  // when the engine moved
+        bool asks;
+    } cases[] = {
+        {"even clocks", 60000, 60000, true},
+        {"at the floor, the opponent with more", 10000, 30000, true},
+        {"below the floor, the opponent with more", 9000, 30000, false},
+        {"below the floor, the opponent now with less", 9000, 19000, true},
+        {"below the floor, the opponent now with as much", 8000, 19000, false},
+        {"below the absolute floor", 2900, 12000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restoreSnapshot(StateSnapshot{});
+        gameModes.gameInProgress = 1;
+        session.partnerPresent = 1;
+        gamePosition.rules = Rules::BUGHOUSE;
+        gamePosition.sideToMove = WHITE;
+        gamePosition.engineColour = BLACK;
+        gamePosition.ply = 2;
+        gamePosition.setClock(BLACK, c.ownMs);
+        gamePosition.setClock(WHITE, c.opponentMs);
+        gamePosition.turnStartTime = static_cast<double>(nowMs() - 11000);
+        ASSERT_TRUE(beginStdoutCapture());
+        mainLoopPass();
+        EXPECT_EQ(endStdoutCapture(), c.asks ? ASK_SIT : "");
+        EXPECT_EQ(sittingState.askedPartnerToSit, c.asks ? 1 : 0);
     }
 }
 

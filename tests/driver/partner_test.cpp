@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/partner.h"
+#include "driver/partner_talk.h"
 #include "driver/session.h"
 #include "eval/eval_settings.h"
 #include "notation/notation.h"
@@ -36,8 +37,10 @@ struct PartnerTest : InProcessEngineTest {
         setPartnerWebPage(savedWebPage.c_str());
         InProcessEngineTest::TearDown();
     }
-    // Every sitting flag set, so that a message shows which ones it clears.
+    // Every sitting flag set, so that a message shows which ones it clears; the talk of the
+    // game forgotten, so that greetings and apologies are due again.
     static void setAllFlags() {
+        forgetPartnerTalk();
         sittingState.sitting = sittingState.sitAnnounced = sittingState.askedPartnerToSit = 1;
         partnerOutlook.partnerSaidGo = partnerOutlook.partnerSitting = 1;
         sittingState.partnerSitMoves = 4;
@@ -92,11 +95,45 @@ TEST_F(PartnerTest, EachMessageSendsItsReplyAndMovesItsFlags) {
         {"ptell ABORT", "tellics abort\n", {1, 1, 1, 1, 0, 0}},
         {"ptell e7e5", "", {0, 0, 1, 1, 1, 1}},  // a move ends the think
         {"ptell Q@h5", "", {0, 0, 1, 1, 1, 1}},  // any readable move, legal here or not
+        // Greetings in any case and with trailing punctuation.
         {"ptell hi", "tellics ptell hi!\n", {1, 1, 1, 1, 0, 0}},
         {"ptell HELLO there", "tellics ptell hi!\n", {1, 1, 1, 1, 0, 0}},
         {"ptell hiya", "tellics ptell hi!\n", {1, 1, 1, 1, 0, 0}},
         {"ptell Hi!", "tellics ptell hi!\n", {1, 1, 1, 1, 0, 0}},
-        {"ptell hi!!", "tellics ptell Sorry , I didn't understand hi!! \n", {1, 1, 1, 1, 0, 0}},
+        {"ptell hi!!", "tellics ptell hi!\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell Hi.  Thanks for being my partner.", "tellics ptell hi!\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell hello!", "tellics ptell hi!\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell Hiya,", "tellics ptell hi!\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell Greetings.", "tellics ptell hi!\n", {1, 1, 1, 1, 0, 0}},
+        // Other words for the same requests.
+        {"ptell move", "", {0, 0, 1, 1, 1, 0}},
+        {"ptell Move!", "", {0, 0, 1, 1, 1, 0}},
+        {"ptell you can go", "", {0, 0, 1, 1, 1, 0}},
+        {"ptell Ok, go now", "", {0, 0, 1, 1, 1, 0}},
+        {"ptell wait", "tellics ptell sitting\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell hold", "tellics ptell sitting\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell please sit", "tellics ptell sitting\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell you should sit", "tellics ptell sitting\n", {1, 1, 1, 1, 0, 0}},
+        // The partner sits, or is mated and will not move.
+        {"ptell I sit", "", {0, 0, 1, 1, 0, 0}},
+        {"ptell Ok, I sit next move. Tell me when to go.", "", {0, 0, 1, 1, 0, 0}},
+        {"ptell I am forcedly mated (dead). Tell me 'go'", "", {0, 0, 1, 1, 0, 0}},
+        {"ptell dead", "", {0, 0, 1, 1, 0, 0}},
+        {"ptell Mated.", "", {0, 0, 1, 1, 0, 0}},
+        {"ptell I'm mated", "", {0, 0, 1, 1, 0, 0}},
+        // Its sitting is over: only its own flag changes.
+        {"ptell Ok, I'm moving.", "", {1, 1, 0, 1, 0, 0}},
+        // Nothing to do and nothing to say.
+        {"ptell ok", "", {1, 1, 1, 1, 0, 0}},
+        {"ptell time 1234", "", {1, 1, 1, 1, 0, 0}},
+        {"ptell OTIM -50", "", {1, 1, 1, 1, 0, 0}},
+        // Near misses are not understood.
+        {"ptell time", "tellics ptell Sorry , I didn't understand time \n", {1, 1, 1, 1, 0, 0}},
+        {"ptell time is short", "tellics ptell Sorry , I didn't understand time is\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell I am not sitting", "tellics ptell Sorry , I didn't understand I am\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell You can trade freely.", "tellics ptell Sorry , I didn't understand You can\n", {1, 1, 1, 1, 0, 0}},
+        {"ptell moves", "tellics ptell Sorry , I didn't understand moves \n", {1, 1, 1, 1, 0, 0}},
+        {"ptell hilarious", "tellics ptell Sorry , I didn't understand hilarious \n", {1, 1, 1, 1, 0, 0}},
         {"ptell blah foo", "tellics ptell Sorry , I didn't understand blah foo\n", {1, 1, 1, 1, 0, 0}},
         {"ptell", "tellics ptell Sorry , I didn't understand  \n", {1, 1, 1, 1, 0, 0}},
         {"ptell OK, thanks", "", {1, 1, 1, 1, 0, 0}},
@@ -123,6 +160,51 @@ TEST_F(PartnerTest, EachMessageSendsItsReplyAndMovesItsFlags) {
         if (isMove(sittingState.partnerMove)) moveToText(sittingState.partnerMove, text);
         EXPECT_EQ(std::string(text), f.moveNow ? std::string(c.line + 6) : "") << "the partner's move";
     }
+}
+
+TEST_F(PartnerTest, ThePartnerSaysItSitsOrMovesInItsOwnWords) {
+    const struct {
+        const char* line;
+        int32_t partnerSitting;
+    } cases[] = {
+        {"ptell I sit", 1},
+        {"ptell Ok, I sit next move. Tell me when to go.", 1},
+        {"ptell I am forcedly mated (dead). Tell me 'go' to start moving into it.", 1},
+        {"ptell DEAD", 1},
+        {"ptell Ok, I'm moving.", 0},
+        {"ptell i go", 0},
+        {"ptell frozen", 1},
+        {"ptell I am going to win", 0},  // not understood, and nothing changes
+    };
+    partnerOutlook.partnerSitting = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        sittingState.sitting = partnerOutlook.partnerSaidGo = searchControl.stopSearch = 0;
+        run(c.line);
+        EXPECT_EQ(partnerOutlook.partnerSitting, c.partnerSitting);
+        EXPECT_EQ(sittingState.sitting + partnerOutlook.partnerSaidGo + searchControl.stopSearch, 0);
+    }
+}
+
+// Two engines that answered every greeting, or apologised for every word, could talk forever.
+TEST_F(PartnerTest, AGreetingIsAnsweredAndAFirstWordApologisedForOncePerGame) {
+    const std::string sorry = "tellics ptell Sorry , I didn't understand ";
+    EXPECT_EQ(run("ptell Hi."), "tellics ptell hi!\n");
+    EXPECT_EQ(run("ptell hello!"), "");
+    EXPECT_EQ(run("ptell hi!"), "");
+    EXPECT_EQ(run("ptell foo bar"), sorry + "foo bar\n");
+    EXPECT_EQ(run("ptell FOO. baz"), "") << "the same first word, in other case and punctuation";
+    EXPECT_EQ(run("ptell bar foo"), sorry + "bar foo\n");
+    run("variant bughouse");
+    EXPECT_EQ(run("ptell hiya"), "tellics ptell hi!\n") << "a new game talks afresh";
+    EXPECT_EQ(run("ptell foo"), sorry + "foo \n");
+    // The words remembered are few; beyond them the engine keeps quiet rather than forget.
+    for (int i = 1; i < MAX_APOLOGIES; ++i) {
+        const std::string word = "word" + std::to_string(i);
+        EXPECT_EQ(run("ptell " + word), sorry + word + " \n");
+    }
+    EXPECT_EQ(run("ptell another"), "");
+    EXPECT_EQ(run("ptell foo"), "");
 }
 
 TEST_F(PartnerTest, SitFromIdleIsTheEnginesOnlySittingFlag) {

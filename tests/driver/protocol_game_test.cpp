@@ -474,7 +474,8 @@ TEST(ProtocolPartner, PartnerMessagesAreAnswered) {
         {"ptell OK,x y", {}},
         {"ptell xSorryx y", {}},
         {"ptell hi", {"tellics ptell hi!"}},
-        {"ptell HELLO", {"tellics ptell hi!"}},
+        {"ptell HELLO", {}},  // a greeting is answered once a game
+        {"ptell foo baz", {}},  // and so is a first word not understood
         {"ptell flag", {"tellics flag"}},
         {"ptell ABORT", {"tellics abort"}},
         {"ptell help INTRO", {GREETING[0]}},
@@ -483,7 +484,7 @@ TEST(ProtocolPartner, PartnerMessagesAreAnswered) {
         {"ptell cancel", {}},
         {"ptell GO", {}},
         {"ptell e7e5", {}},
-        {"ptell hiya", {"tellics ptell hi!"}},
+        {"ptell hiya", {}},
         // During a crazyhouse game only help is understood, and the rest is ignored.
         {"variant crazyhouse", {" "}},
         {"ptell sit", {}},
@@ -492,7 +493,9 @@ TEST(ProtocolPartner, PartnerMessagesAreAnswered) {
         {"e2e4", {ENGINE_MOVE}},
         {"variant bughouse", {" "}},
         {"ptell sit", {"tellics ptell sitting"}},
+        // A new game talks afresh.
         {"ptell foo bar", {"tellics ptell Sorry , I didn't understand foo bar"}},
+        {"ptell Hello!", {"tellics ptell hi!"}},
     });
 }
 

@@ -98,10 +98,16 @@ const std::string DOOMED_KING =
     "N@b4\ne1e3\nb4c2\ne3a3\nh7h6\nh3g5\nh6h5\nc4b3\nN@e2\n";
 const std::set<std::string> KING_STEPS = {"move g1f1", "move g1h1"};
 
-void startDoomed(EngineProcess& engine, const std::string& blackHand) {
-    ASSERT_TRUE(start(engine));
-    ASSERT_TRUE(sendToEngine(engine, DOOMED_KING + "holding [] [" + blackHand + "]\ntime 30000\notim 30000\ngo\n"));
+// Clocks in centiseconds. Up to "go" the engine holds black, so "time" sets black's clock
+// and "otim" white's, which is the engine's own once "go" hands it white.
+void startDoomed(EngineProcess& engine, const std::string& blackHand, int ownCs = 60000, int opponentCs = 30000,
+                 const std::vector<std::string>& options = {}) {
+    ASSERT_TRUE(start(engine, options));
+    ASSERT_TRUE(sendToEngine(engine, DOOMED_KING + "holding [] [" + blackHand + "]\ntime " + std::to_string(opponentCs) +
+                                         "\notim " + std::to_string(ownCs) + "\ngo\n"));
 }
+
+const std::string NO_TIME_TO_SIT = "tellics ptell go (my clock is too low to sit)";
 
 }  // namespace
 
@@ -309,4 +315,127 @@ TEST(SittingProtocol, ACrazyhouseGameStartedDuringABughouseSearchIsPlayedAtOnce)
     EXPECT_TRUE(readMove(engine, seen, 8000)) << "no move without more input";
     EXPECT_EQ(partnerTells(seen), Lines{});
     quit(engine);
+}
+
+// The engine plays black and sits at its partner's request; each clock leaves it a known
+// time to sit: down to 10 s when the opponent has as much time or more, down to the
+// opponent's time below that, never below 3 s.
+TEST(SittingProtocol, TheClockEndsTheSittingWhenWaitingCanNoLongerWin) {
+    const struct {
+        const char* name;
+        int ownCs, opponentCs;
+        long long sitsMs;
+    } cases[] = {
+        // In the order of their moves, which are read one after the other.
+        {"below the absolute floor: no sitting", 250, 100, 0},
+        {"below the floor with more time: down to the opponent's", 600, 500, 1000},
+        {"more time, near the end: down to the absolute floor", 450, 100, 1500},
+        {"as much time as the opponent: down to the floor", 1200, 1200, 2000},
+        {"less time than the opponent: down to the floor", 1300, 1500, 3000},
+    };
+    constexpr size_t COUNT = std::size(cases);
+    EngineProcess engines[COUNT];
+    for (size_t i = 0; i < COUNT; ++i) {
+        ASSERT_TRUE(start(engines[i]));
+        ASSERT_TRUE(sendToEngine(engines[i], "variant bughouse\nptell sit\ntime " + std::to_string(cases[i].ownCs) +
+                                                 "\notim " + std::to_string(cases[i].opponentCs) + "\n"));
+    }
+    for (EngineProcess& engine : engines) {
+        Lines seen;
+        ASSERT_TRUE(readUntil(engine, lineStarting("tellics ptell "), seen));
+        ASSERT_EQ(seen.back(), "tellics ptell sitting");
+    }
+    Clock::time_point moved[COUNT];
+    for (EngineProcess& engine : engines) ASSERT_TRUE(sendToEngine(engine, "e2e4\n"));
+    const auto told = Clock::now();
+    Lines seen[COUNT];
+    for (size_t i = 0; i < COUNT; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(readMove(engines[i], seen[i], 8000)) << "it sat on";
+        moved[i] = Clock::now();
+    }
+    for (size_t i = 0; i < COUNT; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const long long sat = std::chrono::duration_cast<std::chrono::milliseconds>(moved[i] - told).count();
+        EXPECT_GE(sat, cases[i].sitsMs - 100) << "gave up sitting too early";
+        EXPECT_LE(sat, cases[i].sitsMs + 1500) << "sat too long";
+        // The partner may be sitting for the engine's sake.
+        EXPECT_EQ(landmarks(seen[i]), (Lines{NO_TIME_TO_SIT, "searched", "move"}));
+    }
+    for (EngineProcess& engine : engines) quit(engine);
+}
+
+// Mated, the engine sits on while it has at least its opponent's time, floors or not; with
+// less it plays at once, where an engine that is not mated would sit down to the floor.
+TEST(SittingProtocol, AMatedEngineSitsOnTheClockOnlyWhileItHasTheOpponentsTime) {
+    const struct {
+        const char* name;
+        int ownCs, opponentCs;
+        long long sitsMs;
+        Lines said;
+    } cases[] = {
+        // In the order of their moves, which are read one after the other.
+        {"less time than the opponent, above the floor", 2000, 3000, 0, {"searched", "move"}},
+        {"as much time as the opponent", 2000, 2000, 0, {"searched", "move"}},
+        {"more time than the opponent, below the floor", 650, 500, 1500,
+         {"searched", "tellics ptell sitting (I am mated)", "tellics ptell go", "move"}},
+    };
+    constexpr size_t COUNT = std::size(cases);
+    EngineProcess engines[COUNT];
+    for (size_t i = 0; i < COUNT; ++i)
+        // Short clocks leave too little time to see the mate; three iterations always do.
+        ASSERT_NO_FATAL_FAILURE(startDoomed(engines[i], "Q", cases[i].ownCs, cases[i].opponentCs, {"-sd", "4"}));
+    const auto started = Clock::now();
+    for (size_t i = 0; i < COUNT; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        Lines seen;
+        ASSERT_TRUE(readMove(engines[i], seen, 6000)) << "it sat on";
+        const long long sat = msSince(started);
+        const std::string found = firstSaid(seen);
+        ASSERT_TRUE(startsWith(found, "Found move: ")) << "the set-up was refused: " << found;
+        EXPECT_LE(summaryScore(found), -29910) << found;
+        EXPECT_EQ(landmarks(seen), cases[i].said);
+        EXPECT_GE(sat, cases[i].sitsMs - 100) << "gave up sitting too early";
+        EXPECT_LE(sat, cases[i].sitsMs + 1500) << "sat too long";
+        EXPECT_TRUE(KING_STEPS.count(seen.back())) << seen.back();
+    }
+    for (EngineProcess& engine : engines) quit(engine);
+}
+
+// From an arena game: black, the engine, with a queen and a rook in hand, sees a mate in
+// d4f3 only with the pieces it expects from the other board, and sits for them. The depth
+// limit makes the search the same whatever the clocks.
+const std::string WAITING_FOR_PIECES =
+    "sd 10\nvariant bughouse\nforce\ne2e4\nholding [] []\nb8c6\nb1c3\ng8f6\nd2d3\ne7e5\nholding [] [N]\nc1d2\n"
+    "holding [N] [N]\nN@b6\nholding [N] []\ng1f3\nd7d6\nN@d5\nholding [] []\nf6d5\nc3d5\nc8g4\nd5b6\ng4f3\nd1f3\n"
+    "c7b6\nholding [] [N]\nd2c3\nN@e6\nholding [] []\nf3d1\nc6d4\nholding [B] [Q]\na1c1\na8c8\nB@d5\n"
+    "holding [] [Q]\nc8c3\nholding [N] [QP]\nb2c3\nP@b2\nholding [N] [QN]\nc1b1\nN@f3\nholding [N] [QR]\ng2f3\n";
+const std::string SITS_FOR_PIECES =
+    "tellics ptell sitting (d4f3 with mate). Tell me \"sitting\" if no stuff comes for me or \"go\" to make one move .";
+
+TEST(SittingProtocol, WaitingForAPieceEndsWhenTheClockNoLongerAllowsIt) {
+    EngineProcess shortOfTime, withTime;
+    ASSERT_TRUE(start(shortOfTime));
+    ASSERT_TRUE(start(withTime));
+    // The engine holds black throughout, so "time" is its own clock.
+    ASSERT_TRUE(sendToEngine(shortOfTime, WAITING_FOR_PIECES + "time 1200\notim 1500\ngo\n"));
+    ASSERT_TRUE(sendToEngine(withTime, WAITING_FOR_PIECES + "time 3000\notim 1500\ngo\n"));
+    const auto started = Clock::now();
+    Lines seen;
+    ASSERT_TRUE(readMove(shortOfTime, seen, 8000)) << "it sat on";
+    const long long sat = msSince(started);
+    EXPECT_GE(sat, 1900) << "gave up sitting above 10 s";
+    EXPECT_LE(sat, 4000) << "sat too long";
+    // The second search leaves the pieces out and finds a move on the board.
+    EXPECT_EQ(landmarks(seen), (Lines{"searched", SITS_FOR_PIECES, NO_TIME_TO_SIT, "searched", "move"}));
+
+    // With twice the opponent's time the engine still sits, until its partner lets it go.
+    seen = saidUntil(withTime, started + std::chrono::milliseconds(4000));
+    EXPECT_EQ(landmarks(seen), (Lines{"searched", SITS_FOR_PIECES}));
+    ASSERT_TRUE(sendToEngine(withTime, "ptell go\n"));
+    seen.clear();
+    ASSERT_TRUE(readMove(withTime, seen, 8000));
+    EXPECT_EQ(landmarks(seen), (Lines{"searched", "move"}));
+    quit(shortOfTime);
+    quit(withTime);
 }

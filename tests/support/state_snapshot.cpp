@@ -3,7 +3,7 @@
 StateSnapshot takeSnapshot() {
     return StateSnapshot{pieceValues, evalWeights, partnerOutlook, searchParams, searchControl, searchLimits,
                          gameModes,   sittingState, session,      gameStart,    pendingPongs,  boardEdit,
-                         uciState,    systemFiles};
+                         uciState,    systemFiles,  partnerTalk};
 }
 
 void restoreSnapshot(const StateSnapshot& s) {
@@ -21,4 +21,5 @@ void restoreSnapshot(const StateSnapshot& s) {
     searchLimits = s.searchLimits;
     uciState = s.uciState;
     systemFiles = s.systemFiles;
+    partnerTalk = s.partnerTalk;
 }

@@ -4,6 +4,7 @@
 
 #include "driver/board_edit.h"
 #include "driver/game.h"
+#include "driver/partner_talk.h"
 #include "driver/ping.h"
 #include "driver/session.h"
 #include "eval/eval_settings.h"
@@ -31,6 +32,7 @@ struct StateSnapshot {
     BoardEdit boardEdit;
     UciState uciState;
     SystemFiles systemFiles;
+    PartnerTalk partnerTalk;
 };
 
 StateSnapshot takeSnapshot();
