@@ -9,12 +9,6 @@
 #include "fuzz/support/sandbox.h"
 #include "movegen/legality.h"
 
-namespace {
-
-// The main loop asks the book up to this ply.
-constexpr int32_t LAST_BOOK_PLY = 9;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     enterSandbox();

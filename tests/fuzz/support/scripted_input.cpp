@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "io/clock.h"
+#include "search/game_modes.h"
 
 uint32_t pollCounter = 0;
 
@@ -32,7 +33,9 @@ void answerMoveNow() {
         std::abort();
     }
     restartPatience();
-    executeLine("?");
+    // A finished analysis rightly waits for the next position; an interface with nothing
+    // more to say would leave the analysis, not ask it to move.
+    executeLine(gameModes.analyzeMode ? "exit" : "?");
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ bool nextScriptLine(std::string& line) {
 
 void restartPatience() { lastLineMs = nowMs(); }
 
-InputHooks installedInputHooks() { return hooks; }
+const InputHooks& installedInputHooks() { return hooks; }
 
 void installInputHooks(const InputHooks& installed) { hooks = installed; }
 
@@ -66,6 +69,8 @@ void startInputThread() {
 }
 
 bool takeLine(char*) { return false; }
+
+void setLongestInputLine(size_t) {}
 
 bool pollInput() {
     if (hooks.beforePoll) hooks.beforePoll();

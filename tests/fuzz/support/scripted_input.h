@@ -3,8 +3,8 @@
 // the lines come from the harness's input. A poll hands over at most one line still waiting
 // in the script, as if the interface had typed it during the search. With the script used
 // up, the interface is an impatient one: a wait, or a search running longer than
-// PATIENCE_MS, gets "?" (move now), so that nothing lasts for ever. Too many such answers
-// within one input is a hang, and aborts.
+// PATIENCE_MS, gets "?" (move now), or "exit" in analysis, so that nothing lasts for ever.
+// Too many such answers within one input is a hang, and aborts.
 
 #include <string>
 #include <vector>
@@ -19,5 +19,3 @@ void setScript(const std::vector<std::string>& lines);
 bool nextScriptLine(std::string& line);
 // Starts the patience again, as at a line from the interface.
 void restartPatience();
-// What the engine installed, so that a harness can put its own line filter in front.
-InputHooks installedInputHooks();
