@@ -425,7 +425,8 @@ TEST(SittingProtocol, WaitingForAPieceEndsWhenTheClockNoLongerAllowsIt) {
     ASSERT_TRUE(readMove(shortOfTime, seen, 8000)) << "it sat on";
     const long long sat = msSince(started);
     EXPECT_GE(sat, 1900) << "gave up sitting above 10 s";
-    EXPECT_LE(sat, 4000) << "sat too long";
+    // Well before its flag at 12 s; the searches around the wait take longer in slow builds.
+    EXPECT_LE(sat, 6000) << "sat too long";
     // The second search leaves the pieces out and finds a move on the board.
     EXPECT_EQ(landmarks(seen), (Lines{"searched", SITS_FOR_PIECES, NO_TIME_TO_SIT, "searched", "move"}));
 

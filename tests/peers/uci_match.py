@@ -123,14 +123,14 @@ class UciProcess:
 
 
 class Engine(UciProcess):
-    def __init__(self, spec, workdir, variant):
-        super().__init__(spec["name"], spec["command"], workdir)
-        self.ponder = spec.get("ponder", False)
-        self.probe = spec.get("probe", False)
+    def __init__(self, engine_spec, workdir, variant):
+        super().__init__(engine_spec["name"], engine_spec["command"], workdir)
+        self.ponder = engine_spec.get("ponder", False)
+        self.probe = engine_spec.get("probe", False)
         self.send("uci")
         self.read_until("uciok", HANDSHAKE_S)
         self.send("setoption name UCI_Variant value %s" % variant)
-        options = dict(spec.get("options", {}))
+        options = dict(engine_spec.get("options", {}))
         if self.ponder:
             options.setdefault("Ponder", "true")
         for option, value in options.items():
@@ -220,8 +220,8 @@ class Game:
         engines, referee = [], None
         try:
             referee = Referee(self.config["referee"], self.workdir("referee"), self.config["variant"])
-            for spec in self.specs:
-                engines.append(Engine(spec, self.workdir(spec["name"]), self.config["variant"]))
+            for engine_spec in self.specs:
+                engines.append(Engine(engine_spec, self.workdir(engine_spec["name"]), self.config["variant"]))
             for e in engines:
                 e.send("ucinewgame")
                 e.ready(HANDSHAKE_S)

@@ -573,10 +573,10 @@ class Series:
     def __init__(self, args):
         self.args = args
         self.commands = {}
-        for spec in args.engine:
-            if "=" not in spec:
-                usage_error("--engine wants NAME=COMMAND, got %r" % spec)
-            name, command = spec.split("=", 1)
+        for engine_spec in args.engine:
+            if "=" not in engine_spec:
+                usage_error("--engine wants NAME=COMMAND, got %r" % engine_spec)
+            name, command = engine_spec.split("=", 1)
             if not re.fullmatch(r"[A-Za-z][A-Za-z0-9_-]*", name):
                 usage_error("engine name %r: letters, digits, '_' and '-' only" % name)
             words = shlex.split(command)

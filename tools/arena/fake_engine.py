@@ -32,9 +32,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import rules  # noqa: E402
 
 
-def parse(spec):
+def parse(script_text):
     actions, options = {}, {}
-    for word in spec.split(","):
+    for word in script_text.split(","):
         if "@" in word and not word.startswith("script:") and word.rsplit("@", 1)[1].isdigit():
             name, n = word.rsplit("@", 1)
             actions.setdefault(int(n), []).append(name)
