@@ -36,8 +36,6 @@ constexpr const char* INITIAL_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR
 
 }  // namespace
 
-void markGameChanged() { ++gameModes.gameIdentity; }
-
 int32_t setUpGame(Position& p, const char* fen) {
     if (readFen(p, fen, p.rules) != 0) return -1;
     clearGameState();

@@ -15,5 +15,3 @@ int32_t undoGameMove(Position& p);
 // A new game from a FEN in the installed rules, force mode and the colours left as they
 // are; -1 (nothing changed) when the FEN is malformed.
 int32_t setUpGame(Position& p, const char* fen);
-// The game position was set up anew: what was searched for it before no longer applies.
-void markGameChanged();

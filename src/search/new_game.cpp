@@ -9,8 +9,10 @@
 
 GameStart gameStart{};
 
+void markGameChanged() { ++gameModes.gameIdentity; }
+
 void clearGameState() {
-    ++gameModes.gameIdentity;
+    markGameChanged();
     resetHistory();
     // Nothing of the last game's sitting carries over, not even into a crazyhouse game.
     sittingState = SittingState{};

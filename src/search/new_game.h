@@ -14,6 +14,8 @@ struct GameStart {
 
 extern GameStart gameStart;
 
+// The game position was set up anew: what was searched for it before no longer applies.
+void markGameChanged();
 // The search's and the partner's game state cleared and the game identity changed, as at
 // any new game or set-up.
 void clearGameState();
