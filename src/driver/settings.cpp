@@ -38,6 +38,9 @@ const Named* findSetting(const char* keyword) {
         {"bcfactor", &evalWeights.bcfactor, -FACTOR_LIMIT, FACTOR_LIMIT},
         {"nkfactor", &evalWeights.nkfactor, -FACTOR_LIMIT, FACTOR_LIMIT},
         {"defactor", &evalWeights.defactor, -FACTOR_LIMIT, FACTOR_LIMIT},
+        {"timerule", &searchParams.timerule, 0, 1},
+        {"moveoverhead", &searchParams.moveoverhead, 0, 5000},
+        {"multipv", &searchParams.multipv, 1, 64},
     };
     for (const Named& s : settings)
         if (std::strcmp(s.keyword, keyword) == 0) return &s;
@@ -63,6 +66,9 @@ void setDefaultSettings() {
     evalWeights.bcfactor = 5;
     evalWeights.defactor = 3;
     searchParams.searchDepthLimit = 0;
+    searchParams.timerule = 0;
+    searchParams.moveoverhead = 0;
+    searchParams.multipv = 1;
 }
 
 int32_t* settingField(const char* keyword) {

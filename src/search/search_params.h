@@ -10,6 +10,9 @@ struct SearchParams {
     int32_t nullreduct;
     int32_t nullMoveMinDepth;
     int32_t searchDepthLimit;  // iterations for "sd"; 0 for none
+    int32_t timerule;      // 0: the sudden-death rule of old; 1: the rule that counts increments and moves to go
+    int32_t moveoverhead;  // milliseconds kept back from every clock for the move's travel
+    int32_t multipv;       // root moves reported each with its own line; 1 for the best alone
 };
 
 extern SearchParams searchParams;
