@@ -26,6 +26,7 @@ struct UciState {
     GoRequest go;
     int32_t infoDepth;      // the depth of the last "info" line of the search
     int32_t ownBook;
+    int32_t analyseMode;        // UCI_AnalyseMode: the client analyses, so the book stays shut
     int32_t ponderOption;       // the client may send "go ponder"
     int32_t fromStartPosition;  // the game record runs from the initial array, so the book applies
     int32_t gameStarting;       // the next search is the first of a game: it fixes the game's length
