@@ -154,7 +154,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
         rootMoveIndex = 0;
-        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= -10000 && iteration > 5) doubleAllotment();
+        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= LOSING_BADLY && iteration > 5) doubleAllotment();
         if ((turnTimeUsedUp(gamePosition) && iteration >= 2) ||
             (searchParams.searchDepthLimit != 0 && iteration >= lastIteration)) {
             if (!sittingState.sitting) {
@@ -195,13 +195,13 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         }
         sortByScore(root, rootScores, n);
         if (!gameModes.analyzeMode &&
-            (score > MATE_THRESHOLD || score < -MATE_THRESHOLD || rootScores[1] < -MATE_SCORE + 30))
+            (isMateScore(score) || rootScores[1] < -mateIn(MATED_AT_ONCE_MOVES)))
             stopSearchUnlessSitting();
         if (searchControl.stopSearch) break;
     }
 
     // When losing badly, the move that once looked best is the better hope.
-    if (score <= -10000 && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
+    if (score <= LOSING_BADLY && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
     if (!searchControl.searchAgain && !gameModes.analyzeMode && !gameModes.forceMode) {
         rootSettled = 1;
         reportThinking(score);

@@ -44,7 +44,7 @@ void sendInfo(int32_t depth, int32_t score, const Move* line, int length) {
     char moves[LINE_SIZE], text[LINE_SIZE + 256], scoreText[32];
     bool endsInMate = false;
     const int shown = writeLine(line, length, moves, endsInMate);
-    if (score > MATE_THRESHOLD || score < -MATE_THRESHOLD)
+    if (isMateScore(score))
         std::snprintf(scoreText, sizeof scoreText, "mate %d", mateMoves(score, shown, endsInMate));
     else
         std::snprintf(scoreText, sizeof scoreText, "cp %d", score);
@@ -77,14 +77,6 @@ void reportAlreadySearched(int32_t iteration, int32_t score, Move move) {
 void uciMoveText(Move move, char* text) {
     moveToText(move, text);
     if (text[0] && text[1] != '@' && text[4] >= 'A' && text[4] <= 'Z') text[4] = char(text[4] - 'A' + 'a');
-}
-
-int32_t mateMoves(int32_t score, int linePlies, bool lineEndsInMate) {
-    if (lineEndsInMate) return score > 0 ? (linePlies + 1) / 2 : -(linePlies / 2);
-    // Each mover's ply on the losing side costs 10, and in bughouse the winner's missing
-    // hand pieces shorten it further: the score gives at most this many moves.
-    const int32_t moves = std::max((MATE_SCORE - (score > 0 ? score : -score)) / 10, 1);
-    return score > 0 ? moves : -moves;
 }
 
 int32_t hashPerMille() {
