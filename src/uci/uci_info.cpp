@@ -90,6 +90,14 @@ int32_t hashPerMille() {
     return current * 1000 / (2 * SAMPLED_ENTRIES);
 }
 
+void sendBookMoveInfo(Move move) {
+    char text[64], moveText[MOVE_TEXT_SIZE];
+    uciMoveText(move, moveText);
+    std::snprintf(text, sizeof text, "info depth 0 score cp 0 pv %s\n", moveText);
+    sendText(text);
+    sendText("info string book move\n");
+}
+
 void installUciSearchReport() {
     searchReport = SearchReport{};
     searchReport.thinking = reportThinking;

@@ -11,4 +11,7 @@ void uciMoveText(Move move, char* text);
 // Per mille of the transposition table written in this game move, from a sample.
 int32_t hashPerMille();
 
+// A book move as a line of depth 0, so that a client that reads scores and lines has one.
+void sendBookMoveInfo(Move move);
+
 void installUciSearchReport();
