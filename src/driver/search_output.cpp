@@ -194,6 +194,7 @@ void tellPartner(const char* message) {
 void installSearchReport() {
     searchReport = SearchReport{
         .thinking = printThinking,
+        .rootLines = nullptr,  // one line over CECP: the best
         .summary = sendSearchSummary,
         .alreadySearched = reportAlreadySearched,
         .noLegalMove = reportNoLegalMove,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ int64_t msSince(Clock::time_point start) {
 
 // Starts the program with "uci" as its first line, as clients do; every line it says up
 // to "uciok".
-bool startUci(EngineProcess& engine, Lines& handshake, const std::vector<std::string>& environment = {}) {
-    return startEngine(engine, {}, environment) && sendToEngine(engine, "uci\n") &&
+bool startUci(EngineProcess& engine, Lines& handshake, const std::vector<std::string>& environment = {},
+              const std::vector<std::string>& arguments = {}) {
+    return startEngine(engine, arguments, environment) && sendToEngine(engine, "uci\n") &&
            readUntil(engine, lineStarting("uciok"), handshake);
 }
 
@@ -423,6 +425,90 @@ TEST(UciProtocol, TheBookAnswersTimedRequestsOnlyAndSaysSo) {
         }
     }
     quit(engine);
+}
+
+// One finished depth of a search that reports several lines: its lines in order.
+struct LineBlock {
+    int64_t depth = 0;
+    std::vector<int64_t> scores;  // centipawns, mates beyond any of them
+    std::vector<std::string> moves;  // the first of each line
+};
+
+std::vector<LineBlock> lineBlocks(const Lines& seen) {
+    std::vector<LineBlock> blocks;
+    for (const std::string& line : seen) {
+        if (!startsWith(line, "info multipv ")) continue;
+        const std::vector<std::string> w = words(line);
+        const auto at = [&](const std::string& key) { return std::find(w.begin(), w.end(), key) - w.begin(); };
+        const size_t depth = size_t(at("depth")), score = size_t(at("score")), pv = size_t(at("pv"));
+        if (pv + 1 >= w.size() || score + 2 >= w.size() || depth + 1 >= w.size()) {
+            ADD_FAILURE() << "incomplete: " << line;
+            continue;
+        }
+        const int64_t value = std::stoll(w[score + 2]);
+        if (w[2] == "1") blocks.push_back(LineBlock{std::stoll(w[depth + 1]), {}, {}});
+        else if (blocks.empty() || std::to_string(blocks.back().moves.size() + 1) != w[2] ||
+                 blocks.back().depth != std::stoll(w[depth + 1]))
+            ADD_FAILURE() << "out of order: " << line;
+        if (blocks.empty()) continue;
+        blocks.back().scores.push_back(w[score + 1] == "mate" ? (value > 0 ? 100000 - value : -100000 - value) : value);
+        blocks.back().moves.push_back(w[pv + 1]);
+    }
+    return blocks;
+}
+
+// Several lines: at every finished depth the best moves, numbered from the best, each with
+// an exact score; fewer when there are fewer moves. A search that tested the later moves
+// against the best alone would give them all its score.
+TEST(UciProtocol, SeveralLinesAreTheBestMovesEachWithItsOwnScore) {
+    const struct {
+        std::string fen;
+        int asked;
+        size_t lines;
+        std::vector<std::string> first;  // the leading moves of the last depth, in order
+    } cases[] = {
+        // The pawn takes the queen or the rook; anything else loses it.
+        {"6k1/8/8/3q1r2/4P3/8/8/6K1[] w - - 0 1", 3, 3, {"e4d5", "e4f5"}},
+        {"k7/8/8/8/8/8/8/K7[] w - - 0 1", 5, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        EngineProcess engine;
+        Lines handshake, seen;
+        ASSERT_TRUE(startUci(engine, handshake, {}, {"-multipv", std::to_string(c.asked)}));
+        const std::string best = bestMoveAfter(engine, "position fen " + c.fen + "\ngo depth 4\n", seen);
+        std::vector<LineBlock> blocks = lineBlocks(seen);
+        // The line the search settled on may follow, alone.
+        if (blocks.size() > 1 && blocks.back().moves.size() == 1) blocks.pop_back();
+        ASSERT_FALSE(blocks.empty());
+        EXPECT_EQ(blocks.back().depth, 4);
+        EXPECT_EQ(blocks.back().moves.front(), best);
+        for (const LineBlock& b : blocks) {
+            SCOPED_TRACE(b.depth);
+            EXPECT_EQ(b.moves.size(), c.lines);
+            EXPECT_TRUE(std::is_sorted(b.scores.rbegin(), b.scores.rend()));
+            for (const std::string& move : b.moves) EXPECT_TRUE(isLegalIn(move, c.fen)) << move;
+            EXPECT_EQ(std::set<std::string>(b.moves.begin(), b.moves.end()).size(), b.moves.size());
+        }
+        const LineBlock& last = blocks.back();
+        ASSERT_GE(last.moves.size(), c.first.size());
+        for (size_t i = 0; i < c.first.size(); ++i) {
+            EXPECT_EQ(last.moves[i], c.first[i]);
+            EXPECT_GT(last.scores[i], last.scores[i + 1]) << "line " << i + 1 << " has a score of its own";
+        }
+        quit(engine);
+        if (c.first.empty()) continue;
+        // The second line's score is what its move scores as the best of a search without
+        // the first: exact, not a bound. One line asked for: no numbers, as before.
+        EngineProcess single;
+        ASSERT_TRUE(startUci(single));
+        const std::string without = "go depth 4 searchmoves " + last.moves[1] + " " + last.moves[2] + "\n";
+        EXPECT_EQ(bestMoveAfter(single, "position fen " + c.fen + "\n" + without, seen), last.moves[1]);
+        EXPECT_FALSE(anyLineStarts(seen, "info multipv"));
+        EXPECT_TRUE(anyLineStarts(seen, "info depth 4 "));
+        EXPECT_EQ(lastValue(seen, "cp"), last.scores[1]);
+        quit(single);
+    }
 }
 
 TEST(UciProtocol, OneLegalMoveNoLegalMoveAndAnInstantStopStillAnswer) {
