@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -5,6 +7,7 @@
 #include "driver/main_loop.h"
 #include "driver/startup.h"
 #include "io/input.h"
+#include "io/output.h"
 #include "search/game_modes.h"
 #include "tools/bench.h"
 #include "tools/perft.h"
@@ -39,7 +42,9 @@ bool isUciHandshake(const char* line) {
 // end for good, anything else goes to the xboard interpreter as it always has. A game
 // that the command line already started keeps the xboard front end.
 void chooseFrontEnd(const char* line) {
-    if (isUciHandshake(line) && !gameModes.gameInProgress) {
+    const bool uci = isUciHandshake(line) && !gameModes.gameInProgress;
+    releaseHeldOutput(!uci);
+    if (uci) {
         installUciFrontEnd();
         executeLine(line);
         runUci();
@@ -78,6 +83,8 @@ int main(int argc, char* argv[]) {
         return runBench(argc, argv);
     }
     setQuitAtEndOfInput(true);
+    // A person at a terminal sees the banner at once; a program's first line decides.
+    if (!isatty(0)) holdOutput();
     startUp();
     executeCommandLine(argc, argv);
     InputHooks firstLine = installedInputHooks();

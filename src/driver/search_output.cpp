@@ -7,10 +7,12 @@
 #include "eval/eval_breakdown.h"
 #include "io/clock.h"
 #include "io/output.h"
+#include "movegen/legality.h"
 #include "notation/notation.h"
 #include "position/position.h"
 #include "search/game_modes.h"
 #include "search/report.h"
+#include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_state.h"
 #include "search/ttable.h"
@@ -18,6 +20,23 @@
 namespace {
 
 constexpr int VARIATION_SIZE = SHOWN_MOVES * (MOVE_TEXT_SIZE + 5) + 8;
+// Nearer mates are over before the room has read the announcement.
+constexpr int32_t KIBITZ_BEYOND_MOVES = 5;
+// Interfaces read a thinking line's mate as this plus the moves to it, negated when mated.
+constexpr int32_t PROTOCOL_MATE = 100000;
+
+// A score as interfaces read a thinking line: centipawns, or a mate counted in moves.
+int32_t protocolScore(int32_t score, int linePlies, bool lineEndsInMate) {
+    if (!isMateScore(score)) return score;
+    const int32_t moves = mateMoves(score, linePlies, lineEndsInMate);
+    return moves > 0 ? PROTOCOL_MATE + moves : -PROTOCOL_MATE + moves;
+}
+
+// Whether the variation just made on the search position, all of it, ends in mate.
+bool variationEndsInMate(int made) {
+    MoveList replies;
+    return made > 0 && made == pvLength[0] && legalMoves(searchPosition, replies.moves) == 0;
+}
 
 // Plays the variation on the search position while writing it; returns the moves made.
 int writeVariation(char* text) {
@@ -52,9 +71,10 @@ const char* moodOf(int32_t shown) {
 // The end of a search: announce a mate to the room, or whisper the mood and the line.
 void sendFinalReport(int32_t shown, const char* variation) {
     char text[VARIATION_SIZE + 2 * EVAL_BREAKDOWN_SIZE];
-    if (shown > 20000) {
-        if (shown < 29950 && gameModes.xboardMode) {
-            std::snprintf(text, sizeof text, "\ntellics kibitz Mate in %d moves or less ! \n", (30000 - shown) / 10);
+    if (shown > MATE_THRESHOLD) {
+        if (shown < mateIn(KIBITZ_BEYOND_MOVES) && gameModes.xboardMode) {
+            std::snprintf(text, sizeof text, "\ntellics kibitz Mate in %d moves or less ! \n",
+                          (MATE_SCORE - shown) / MATE_STEP);
             sendText(text);
         }
         return;
@@ -101,13 +121,13 @@ int64_t wholeMs(double ms) {
 void printThinking(int32_t score) {
     const int64_t t = (nowMs() - searchStartMs) / 10;
     if (t < 2 && !gameModes.analyzeMode) return;
-    // Analysis reports from white's side.
-    const int32_t shown = gameModes.analyzeMode && gamePosition.sideToMove == BLACK ? -score : score;
     char variation[VARIATION_SIZE];
     const int made = writeVariation(variation);
+    // Analysis too reports from the mover's side, as interfaces read it; they flip it themselves.
     if (gamePosition.rules == Rules::CRAZYHOUSE) {
-        if (searchControl.stopSearch) sendFinalReport(shown, variation);
-        else sendThinkingLine(shown, t, variation, made);
+        if (searchControl.stopSearch) sendFinalReport(score, variation);
+        else sendThinkingLine(protocolScore(score, made, isMateScore(score) && variationEndsInMate(made)), t,
+                              variation, made);
     }
     for (int i = 0; i < made; ++i) searchPosition.unmakeMove();
     lastOutputMs = lastStatusMs = nowMs();
@@ -135,7 +155,7 @@ namespace {
 
 void reportAlreadySearched(int32_t iteration, int32_t score, Move move) {
     char text[64], moveText[MOVE_TEXT_SIZE];
-    std::snprintf(text, sizeof text, "%3d  %6d      0%8d  ", iteration, score, 0);
+    std::snprintf(text, sizeof text, "%3d  %6d      0%8d  ", iteration, protocolScore(score, 0, false), 0);
     sendText(text);
     moveToText(move, moveText);
     sendText(moveText);
@@ -153,7 +173,8 @@ void reportPondering(Move reply, int32_t best, int32_t reduction) {
     } else if (currentIteration > 4) {
         const double fill = ttEntries ? double(ttWrites) * 50.0 / double(ttEntries) : 0.0;
         std::snprintf(text, sizeof text, "%d %d %" PRId64 " %" PRId64 " pondering %s(hashfill %%%5.2f)\n",
-                      currentIteration, -best, (nowMs() - lastStatusMs) / 10, searches, moveText, fill);
+                      currentIteration, protocolScore(-best, 0, false), (nowMs() - lastStatusMs) / 10, searches,
+                      moveText, fill);
     } else {
         return;
     }
@@ -173,6 +194,7 @@ void tellPartner(const char* message) {
 void installSearchReport() {
     searchReport = SearchReport{
         .thinking = printThinking,
+        .rootLines = nullptr,  // one line over CECP: the best
         .summary = sendSearchSummary,
         .alreadySearched = reportAlreadySearched,
         .noLegalMove = reportNoLegalMove,

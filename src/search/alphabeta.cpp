@@ -186,7 +186,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
                     return s;
                 }
             } else {
-                n.best = -10000;
+                n.best = NO_STAND_PAT;
             }
             const int32_t d = depth + ext;
             if (!searchHashMove(n, d, hashMove) && !searchCaptures(n, d, hashMove, GOOD_CAPTURES))
@@ -206,7 +206,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
         }
     }
     // Mates lose 10 at every node of the losing side, so the winner prefers the faster one.
-    if (!stuck && best <= -MATE_THRESHOLD) best += 10;
+    if (!stuck && best <= -MATE_THRESHOLD) best += MATE_STEP;
     if (searchControl.stopSearch) return best;
     ttStore(p, std::max(depth, 0), n.bestMove, best, alpha0, beta0);
     if (isMove(n.bestMove) && p.board[moveTo(n.bestMove)] == EMPTY)

@@ -11,6 +11,9 @@ struct SearchReport {
     // A new best line at the root, row 0 of the principal variation; score from the root
     // side's view. Also the end-of-search report once the search is stopped.
     void (*thinking)(int32_t score);
+    // The best root moves of a finished iteration in rootLines, best first, each with its
+    // exact score; only when more than one line is asked for.
+    void (*rootLines)(int32_t count);
     // The move a search settled on.
     void (*summary)(Move move, int32_t score);
     // The root was answered from the table without a search.

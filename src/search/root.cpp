@@ -64,6 +64,30 @@ void waitWhileSitting() {
     pollInputWhile([] { return sittingState.sitting && !searchControl.stopSearch; });
 }
 
+// Several lines asked for: each of the best moves must have an exact score, so a later
+// move is tested against the worst line kept instead of the best, and until the lines are
+// full against a score below any move's.
+constexpr int32_t BELOW_ANY_MOVE = -MATE_SCORE - 1;
+
+int linesWanted() { return std::clamp(searchParams.multipv, 1, MAX_ROOT_LINES); }
+
+int32_t lineBound(int wanted) { return rootLineCount < wanted ? BELOW_ANY_MOVE : rootLines[wanted - 1].score; }
+
+// Files the move just searched, with the line below it, among the best; equal scores keep
+// their order of search.
+void keepLine(Move move, int32_t score, int wanted) {
+    int at = rootLineCount;
+    while (at > 0 && rootLines[at - 1].score < score) --at;
+    if (at >= wanted) return;
+    for (int i = std::min(rootLineCount, wanted - 1); i > at; --i) rootLines[i] = rootLines[i - 1];
+    rootLineCount = std::min(rootLineCount + 1, wanted);
+    RootLine& line = rootLines[at];
+    line.score = score;
+    line.length = std::min(pvLength[1] + 1, SEARCH_PLIES);
+    line.moves[0] = move;
+    std::copy(pvMoves[1], pvMoves[1] + line.length - 1, line.moves + 1);
+}
+
 // The learned value of the reply position shifts the score and buys or saves 4 ms a point.
 int32_t learnedShift() {
     const int32_t L = learnProbe(searchPosition);
@@ -141,6 +165,8 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     // A depth limit of 1 still searches one iteration; N > 1 searches N - 1.
     const int32_t lastIteration = searchParams.searchDepthLimit == 1 ? 2 : searchParams.searchDepthLimit;
 
+    const int wanted = linesWanted();
+
     int32_t& finished = searchControl.searchFinished;
     finished = false;
     for (;; ++iteration) {
@@ -154,7 +180,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
         rootMoveIndex = 0;
-        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= -10000 && iteration > 5) doubleAllotment();
+        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= LOSING_BADLY && iteration > 5) doubleAllotment();
         if ((turnTimeUsedUp(gamePosition) && iteration >= 2) ||
             (searchParams.searchDepthLimit != 0 && iteration >= lastIteration)) {
             if (!sittingState.sitting) {
@@ -164,6 +190,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
 
+        rootLineCount = 0;
         int32_t s = score;
         if (!skipFirst) s = searchFirstRootMove(root[0], depthForIteration[iteration], score);
         skipFirst = false;
@@ -174,6 +201,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             bestScoreEver = s;
             bestMoveEver = root[0];
         }
+        if (wanted > 1) keepLine(root[0], s, wanted);
         updatePv(0, root[0]);
         reportThinking(score);
         // A first move that collapsed below the runner-up deserves more time, if the clock has it.
@@ -183,9 +211,11 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
 
         for (int k = 1; k < n; ++k) {
             rootMoveIndex = k;
-            s = searchRootMove(root[k], depthForIteration[iteration], score);
+            const int32_t bound = wanted > 1 ? lineBound(wanted) : score;
+            s = searchRootMove(root[k], depthForIteration[iteration], bound);
             if (searchControl.stopSearch) break;
             rootScores[k] = s;
+            if (wanted > 1 && s > bound) keepLine(root[k], s, wanted);
             if (s > score) {
                 move = root[k];
                 score = s;
@@ -194,14 +224,15 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
         sortByScore(root, rootScores, n);
+        if (wanted > 1 && searchReport.rootLines) searchReport.rootLines(rootLineCount);
         if (!gameModes.analyzeMode &&
-            (score > MATE_THRESHOLD || score < -MATE_THRESHOLD || rootScores[1] < -MATE_SCORE + 30))
+            (isMateScore(score) || rootScores[1] < -mateIn(MATED_AT_ONCE_MOVES)))
             stopSearchUnlessSitting();
         if (searchControl.stopSearch) break;
     }
 
     // When losing badly, the move that once looked best is the better hope.
-    if (score <= -10000 && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
+    if (score <= LOSING_BADLY && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
     if (!searchControl.searchAgain && !gameModes.analyzeMode && !gameModes.forceMode) {
         rootSettled = 1;
         reportThinking(score);

@@ -11,6 +11,8 @@ int32_t currentIteration;
 int32_t selectiveDepth;
 int32_t rootSettled;
 int32_t rootMoveIndex;
+RootLine rootLines[MAX_ROOT_LINES];
+int32_t rootLineCount;
 
 int64_t searchStartMs;
 int64_t searchEndMs;

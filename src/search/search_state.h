@@ -21,6 +21,17 @@ extern int32_t rootSettled;
 // The root move being searched, for the status line.
 extern int32_t rootMoveIndex;
 
+// The most root moves that may be asked for, each with its exact score and line.
+constexpr int MAX_ROOT_LINES = 64;
+struct RootLine {
+    int32_t score;
+    int32_t length;
+    Move moves[SEARCH_PLIES];
+};
+// When more than one is asked for: the best root moves of the iteration, best first.
+extern RootLine rootLines[MAX_ROOT_LINES];
+extern int32_t rootLineCount;
+
 // Milliseconds on the nowMs clock.
 extern int64_t searchStartMs;
 extern int64_t searchEndMs;

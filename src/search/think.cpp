@@ -16,6 +16,7 @@
 #include "search/history.h"
 #include "search/report.h"
 #include "search/root.h"
+#include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_state.h"
 #include "search/sitting_clock.h"
@@ -56,7 +57,7 @@ void announceSitting(Move move, int32_t score) {
     moveToText(move, moveText);
     std::snprintf(text, sizeof text,
                   "sitting (%s%s). Tell me \"sitting\" if no stuff comes for me or \"go\" to make one move .",
-                  moveText, score > 20000 ? " with mate" : "");
+                  moveText, score > MATE_THRESHOLD ? " with mate" : "");
     tellPartner(text);
 }
 
@@ -94,17 +95,17 @@ void adviseAfterSearch(Move move, int32_t score, bool withExpectedPieces, uint32
         if (gameModes.gameIdentity != identity) return;
         searchControl.searchAgain = 1;
         gamePosition.markTurnStart();
-    } else if (withExpectedPieces && (!legal || (score >= 20001 && score <= 29909))) {
+    } else if (withExpectedPieces && (!legal || (score > MATE_THRESHOLD && score < mateIn(IMMINENT_MATE_MOVES)))) {
         // The move needs a piece not yet in hand, or a mate is coming that is not yet near.
         // Without expected pieces such a mate is on the board already: no reason to wait.
         sitForPieces(move, score, identity);
         if (gameModes.gameIdentity != identity) return;
     }
-    if (score > -20000 && sittingState.askedPartnerToSit) {
+    if (score > -MATE_THRESHOLD && sittingState.askedPartnerToSit) {
         tellPartner("go (I am ok)");
         sittingState.askedPartnerToSit = 0;
     }
-    if (score <= -29910) {
+    if (score <= -mateIn(IMMINENT_MATE_MOVES)) {
         // With less time than the opponent even a mated engine only loses on the clock.
         if (!sittingState.sitting && !clockEndsSitting(true)) {
             tellPartner("sitting (I am mated)");
@@ -112,7 +113,7 @@ void adviseAfterSearch(Move move, int32_t score, bool withExpectedPieces, uint32
             sittingState.sitting = sittingState.sittingMated = 1;
             waitUntilSittingEndsOrRestart();
         }
-    } else if (score <= -20000 && !partnerOutlook.partnerSitting) {
+    } else if (score <= -MATE_THRESHOLD && !partnerOutlook.partnerSitting) {
         searchControl.searchAgain = 1;
         gamePosition.markTurnStart();
         tellPartner("sit (I am in trouble)");

@@ -12,6 +12,7 @@
 #include "position/position.h"
 #include "search/report.h"
 #include "search/scores.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/ttable.h"
 #include "uci/uci_state.h"
@@ -40,21 +41,24 @@ int writeLine(const Move* line, int length, char* text, bool& endsInMate) {
     return made;
 }
 
-void sendInfo(int32_t depth, int32_t score, const Move* line, int length) {
+// multipv 0 for a search that reports one line only.
+void sendInfo(int32_t depth, int32_t score, const Move* line, int length, int multipv = 0) {
     char moves[LINE_SIZE], text[LINE_SIZE + 256], scoreText[32];
     bool endsInMate = false;
     const int shown = writeLine(line, length, moves, endsInMate);
-    if (score > MATE_THRESHOLD || score < -MATE_THRESHOLD)
+    if (isMateScore(score))
         std::snprintf(scoreText, sizeof scoreText, "mate %d", mateMoves(score, shown, endsInMate));
     else
         std::snprintf(scoreText, sizeof scoreText, "cp %d", score);
     const int64_t ms = std::max<int64_t>(nowMs() - searchStartMs, 0);
     const int64_t nodes = searches + quiesces;
     const int64_t nps = ms > 0 ? nodes * 1000 / ms : 0;
+    char lineNumber[24] = "";
+    if (multipv > 0) std::snprintf(lineNumber, sizeof lineNumber, " multipv %d", multipv);
     std::snprintf(text, sizeof text,
-                  "info depth %d seldepth %d score %s nodes %" PRId64 " nps %" PRId64 " time %" PRId64
+                  "info%s depth %d seldepth %d score %s nodes %" PRId64 " nps %" PRId64 " time %" PRId64
                   " hashfull %d%s%s\n",
-                  depth, std::max(selectiveDepth, depth), scoreText, nodes, nps, ms, hashPerMille(),
+                  lineNumber, depth, std::max(selectiveDepth, depth), scoreText, nodes, nps, ms, hashPerMille(),
                   shown > 0 ? " pv" : "", moves);
     sendText(text);
 }
@@ -62,10 +66,20 @@ void sendInfo(int32_t depth, int32_t score, const Move* line, int length) {
 // Iteration i searches i - 1 plies below the root; the first, captures only, counts as 1.
 int32_t depthOfIteration(int32_t iteration) { return std::max(iteration - 1, 1); }
 
-// At its end the root repeats its best line, found at the depth last reported.
+bool severalLines() { return searchParams.multipv > 1; }
+
+// At its end the root repeats its best line, found at the depth last reported. With several
+// lines asked for, each finished iteration reports them all instead of each new best.
 void reportThinking(int32_t score) {
+    if (severalLines() && !rootSettled) return;
     if (!rootSettled) uciState.infoDepth = depthOfIteration(currentIteration);
-    sendInfo(uciState.infoDepth, score, pvMoves[0], pvLength[0]);
+    sendInfo(uciState.infoDepth, score, pvMoves[0], pvLength[0], severalLines() ? 1 : 0);
+}
+
+void reportRootLines(int32_t count) {
+    uciState.infoDepth = depthOfIteration(currentIteration);
+    for (int k = 0; k < count; ++k)
+        sendInfo(uciState.infoDepth, rootLines[k].score, rootLines[k].moves, rootLines[k].length, k + 1);
 }
 
 void reportAlreadySearched(int32_t iteration, int32_t score, Move move) {
@@ -79,14 +93,6 @@ void uciMoveText(Move move, char* text) {
     if (text[0] && text[1] != '@' && text[4] >= 'A' && text[4] <= 'Z') text[4] = char(text[4] - 'A' + 'a');
 }
 
-int32_t mateMoves(int32_t score, int linePlies, bool lineEndsInMate) {
-    if (lineEndsInMate) return score > 0 ? (linePlies + 1) / 2 : -(linePlies / 2);
-    // Each mover's ply on the losing side costs 10, and in bughouse the winner's missing
-    // hand pieces shorten it further: the score gives at most this many moves.
-    const int32_t moves = std::max((MATE_SCORE - (score > 0 ? score : -score)) / 10, 1);
-    return score > 0 ? moves : -moves;
-}
-
 int32_t hashPerMille() {
     if (ttEntries < uint64_t(SAMPLED_ENTRIES)) return 0;
     int32_t current = 0;
@@ -98,8 +104,17 @@ int32_t hashPerMille() {
     return current * 1000 / (2 * SAMPLED_ENTRIES);
 }
 
+void sendBookMoveInfo(Move move) {
+    char text[64], moveText[MOVE_TEXT_SIZE];
+    uciMoveText(move, moveText);
+    std::snprintf(text, sizeof text, "info depth 0 score cp 0 pv %s\n", moveText);
+    sendText(text);
+    sendText("info string book move\n");
+}
+
 void installUciSearchReport() {
     searchReport = SearchReport{};
     searchReport.thinking = reportThinking;
     searchReport.alreadySearched = reportAlreadySearched;
+    searchReport.rootLines = reportRootLines;
 }

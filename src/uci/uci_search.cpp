@@ -49,11 +49,6 @@ void setLimits(const GoRequest& go) {
     searchLimits.nodeLimit = go.nodes;
 }
 
-bool bookAllowed(const GoRequest& go) {
-    return uciState.ownBook && uciState.fromStartPosition && !go.infinite && !go.ponder &&
-           searchLimits.searchMoveCount == 0 && gamePosition.ply <= LAST_BOOK_PLY;
-}
-
 // The reply the line expects, when it is legal after the move.
 Move expectedReply(Move best) {
     if (pvLength[0] < 2 || pvMoves[0][0] != best) return NO_MOVE;
@@ -93,6 +88,14 @@ void sendBestMove(Move best, Move reply) {
 
 }  // namespace
 
+// A request that leaves the time to the engine, outside analysis: the client asked for a
+// move, not for a search of its own measure.
+bool bookAnswers(const GoRequest& go) {
+    return uciState.ownBook && !uciState.analyseMode && uciState.fromStartPosition && !go.infinite && !go.ponder &&
+           (hasClock(go) || go.moveTime >= 0) && go.depth == 0 && go.nodes == 0 &&
+           searchLimits.searchMoveCount == 0 && gamePosition.ply <= LAST_BOOK_PLY;
+}
+
 // The clock, a move time that the rule's own doublings must not stretch, and a node
 // count, whose next check is brought forward so that the search ends close to it.
 void checkSearchLimits() {
@@ -123,7 +126,8 @@ void runGo() {
     const int n = legalMoves(gamePosition, legal.moves);
     Move best = NO_MOVE, reply = NO_MOVE;
     if (n > 0) {
-        if (!bookAllowed(go) || !bookMove(best, gamePosition)) search(go, best, reply);
+        if (bookAnswers(go) && bookMove(best, gamePosition)) sendBookMoveInfo(best);
+        else search(go, best, reply);
         if (std::find(legal.moves, legal.moves + n, best) == legal.moves + n) {
             best = legal.moves[0];
             reply = NO_MOVE;

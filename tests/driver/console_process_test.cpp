@@ -149,10 +149,12 @@ TEST(ConsoleProcess, VanishedReaderEndsWithStatusOne) {
 TEST(ConsoleProcess, LogMarksOutputAndInput) {
     EngineProcess engine;
     ASSERT_TRUE(startEngine(engine));
+    // On a pipe the banner waits for the first line, which may be "uci".
+    ASSERT_TRUE(sendToEngine(engine, "hello\n"));
     std::string line;
     ASSERT_TRUE(readLineStartingWith(engine, " Quorvanel 4kR9 ", REPLY_TIMEOUT_MS, line));
     EXPECT_EQ(line, " Quorvanel 4kR9 ");
-    ASSERT_TRUE(sendToEngine(engine, "hello\nquit\n"));
+    ASSERT_TRUE(sendToEngine(engine, "quit\n"));
     ASSERT_TRUE(waitForEngineExit(engine, 5000));
 
     std::string log = readWholeFile(engine.directory + "/qv-4kR9.txt");
@@ -172,9 +174,8 @@ TEST(ConsoleProcess, LogMarksOutputAndInput) {
 TEST(ConsoleProcess, InputLinesAreInTheLogOfAKilledRun) {
     EngineProcess engine;
     ASSERT_TRUE(startEngine(engine));
-    std::string line;
-    ASSERT_TRUE(readLineStartingWith(engine, " Quorvanel 4kR9 ", REPLY_TIMEOUT_MS, line));
     ASSERT_TRUE(sendToEngine(engine, "probe\neasy\nhard\n"));
+    std::string line;
     ASSERT_TRUE(readLineStartingWith(engine, ILLEGAL + "probe", REPLY_TIMEOUT_MS, line));
     // Both silent lines are taken within a few idle steps.
     const std::string expected = "< probe\n> Illegal move: probe\n< easy\n< hard\n";

@@ -46,8 +46,9 @@ Lines thenGameEnd(Lines lines) {
 // Without pondering and with a shallow search, the engine answers at once and then waits.
 const std::vector<std::string> QUICK_ENGINE = {"-easy", "-sd", "2"};
 
+// An empty first line keeps the xboard interpreter and lets the banner out.
 bool startPastBanner(EngineProcess& engine) {
-    if (!startEngine(engine, QUICK_ENGINE)) return false;
+    if (!startEngine(engine, QUICK_ENGINE) || !sendToEngine(engine, "\n")) return false;
     std::string line;
     return readLineStartingWith(engine, TABLES_16, REPLY_TIMEOUT_MS, line) && line == TABLES_16 &&
            readEngineLine(engine, REPLY_TIMEOUT_MS, line) && line.empty();

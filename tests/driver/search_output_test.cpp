@@ -10,6 +10,7 @@
 #include "driver/status_line.h"
 #include "eval/eval_breakdown.h"
 #include "io/clock.h"
+#include "notation/fen.h"
 #include "search/game_modes.h"
 #include "search/search_control.h"
 #include "search/search_state.h"
@@ -102,7 +103,8 @@ TEST_F(Output, ConsoleLinesKeepTheirColumns) {
     EXPECT_EQ(searchPosition.hashKey, start->hashKey) << "the variation is taken back";
 }
 
-TEST_F(Output, AnalysisShowsWhitesViewAndOverwritesEarlyLines) {
+// Interfaces read an analysis score as the mover's, as in play, and flip it themselves.
+TEST_F(Output, AnalysisShowsTheMoversViewAndOverwritesEarlyLines) {
     gameModes.analyzeMode = 1;
     variation(1);
     startedAgo(0);
@@ -111,7 +113,46 @@ TEST_F(Output, AnalysisShowsWhitesViewAndOverwritesEarlyLines) {
     EXPECT_EQ(thinking(20), "  5      20     20     1234 e2e4 " + std::string(8 * 5, ' ') + "\n");
     gamePosition.setSideToMove(BLACK);
     startedAgo(20);
-    EXPECT_EQ(thinking(20), "  5     -20     20     1234 e2e4 " + std::string(8 * 5, ' ') + "\n");
+    EXPECT_EQ(thinking(20), "  5      20     20     1234 e2e4 " + std::string(8 * 5, ' ') + "\n");
+    gameModes.xboardMode = 1;
+    EXPECT_EQ(thinking(-234), "5 -234 20 1234 e2e4 \n");
+}
+
+// Mates in the protocol's form: 100000 + N moves, -100000 - N when mated; N from a line
+// that ends in mate, else from the score.
+TEST_F(Output, MatesAreShownAsMovesBeyondOneHundredThousand) {
+    const struct {
+        const char* fen;
+        const char* line;
+        int32_t score;
+        const char* shown;
+    } cases[] = {
+        {"6rk/6pp/8/8/8/8/8/K7[N] w - - 0 1", "N@f7", 29990, "100001"},
+        // The line proves a mate in one although the score counts further (hand gaps).
+        {"6rk/6pp/8/8/8/8/8/K7[N] w - - 0 1", "N@f7", 29600, "100001"},
+        {"k7/8/1K6/8/8/8/8/8[Q] b - - 0 1", "a8b8 Q@b7", -29990, "-100001"},
+        // A line that does not reach the mate: the score's count.
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1", "e2e4", 29960, "100004"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1", "e2e4", -29970, "-100003"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1", "e2e4", 20001, "100999"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1", "e2e4", 20000, "20000"},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1", "e2e4", -20000, "-20000"},
+    };
+    gameModes.xboardMode = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " " + c.line);
+        ASSERT_EQ(readFen(*start, c.fen, Rules::CRAZYHOUSE), 0);
+        gamePosition = searchPosition = *start;
+        Position p = *start;
+        pvLength[0] = 0;
+        for (const std::string& w : splitWords(c.line)) {
+            pvMoves[0][pvLength[0]] = parseTestMove(p, w);
+            p.makeMove(pvMoves[0][pvLength[0]++]);
+        }
+        startedAgo(40);
+        EXPECT_EQ(thinking(c.score), "5 " + std::string(c.shown) + " 40 1234 " + c.line + " \n");
+        EXPECT_EQ(searchPosition.hashKey, start->hashKey) << "the variation is taken back";
+    }
 }
 
 TEST_F(Output, NothingBeforeTwoHundredthsOutsideAnalysis) {

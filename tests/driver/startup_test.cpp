@@ -46,6 +46,24 @@ TEST(StartUp, RunsItsStepsInOrder) {
     EXPECT_EQ(engineErrors(engine), "");
 }
 
+// A UCI client's first line must find nothing before it but UCI answers, so on a pipe the
+// banner and what the start-up said wait for the first line, and come before its answer.
+TEST(StartUp, OnAPipeTheBannerWaitsForTheFirstLine) {
+    EngineProcess engine;
+    ASSERT_TRUE(startEngine(engine, {"-from-argv"}));
+    std::string line;
+    EXPECT_FALSE(readEngineLine(engine, 300, line)) << line;
+    ASSERT_TRUE(sendToEngine(engine, "probe\nquit\n"));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(readAllOutput(engine, 10000, lines));
+    ASSERT_TRUE(waitForEngineExit(engine, 5000));
+    ASSERT_GE(lines.size(), 18u);
+    EXPECT_EQ(lines[11], " Quorvanel 4kR9 ");
+    EXPECT_EQ(lines[14], "Created 16777216 byte transposition table and 4194304 byte learn table.");
+    EXPECT_EQ(lines[16], "Illegal move: from-argv");
+    EXPECT_EQ(lines[17], "Illegal move: probe");
+}
+
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // The sanitizer runtimes reserve far more address space than any limit that makes the tables fail.
 TEST(StartUp, TablesThatDoNotFitEndTheProgram) {

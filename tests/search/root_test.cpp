@@ -178,7 +178,7 @@ TEST_F(RootSearch, ALostPositionDoublesTheAllotmentFromIterationSix) {
     EXPECT_EQ(currentIteration, 9);
     EXPECT_EQ(r.output.find("Found move"), std::string::npos) << "no summary in analysis";
 
-    // Analysis shows white's view: the negated score of black, the side to move.
+    // Analysis shows the mover's view, black's here, and a mate as -100000 less its moves.
     std::map<int, int32_t> lastScore;
     std::string line;
     for (char c : r.output + "\n") {
@@ -191,7 +191,7 @@ TEST_F(RootSearch, ALostPositionDoublesTheAllotmentFromIterationSix) {
             int iteration;
             int32_t shown;
             in >> iteration >> shown;
-            lastScore[iteration] = -shown;
+            lastScore[iteration] = shown;
         }
         line.clear();
     }

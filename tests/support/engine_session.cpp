@@ -15,7 +15,8 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 
 bool start(EngineProcess& engine, const std::vector<std::string>& arguments) {
     std::string line;
-    return startEngine(engine, arguments) && readLineStartingWith(engine, TABLES_16, REPLY_TIMEOUT_MS, line) &&
+    return startEngine(engine, arguments) && sendToEngine(engine, "\n") &&
+           readLineStartingWith(engine, TABLES_16, REPLY_TIMEOUT_MS, line) &&
            readEngineLine(engine, REPLY_TIMEOUT_MS, line) && line.empty();
 }
 

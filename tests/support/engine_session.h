@@ -19,7 +19,8 @@ extern const std::string BOXED_KING;
 
 bool startsWith(const std::string& text, const std::string& prefix);
 
-// Starts the program and reads past its banner, up to the blank line after the tables.
+// Starts the program with an empty first line, which keeps the xboard interpreter and lets
+// the banner out, and reads past the banner, up to the blank line after the tables.
 bool start(EngineProcess& engine, const std::vector<std::string>& arguments = {});
 
 // Reads until a line satisfies done; every line read is kept in seen.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,11 @@ int64_t msSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// Starts the program and goes through the handshake; the lines from "id" to "uciok".
-bool startUci(EngineProcess& engine, Lines& handshake) {
-    return start(engine) && sendToEngine(engine, "uci\n") &&
+// Starts the program with "uci" as its first line, as clients do; every line it says up
+// to "uciok".
+bool startUci(EngineProcess& engine, Lines& handshake, const std::vector<std::string>& environment = {},
+              const std::vector<std::string>& arguments = {}) {
+    return startEngine(engine, arguments, environment) && sendToEngine(engine, "uci\n") &&
            readUntil(engine, lineStarting("uciok"), handshake);
 }
 
@@ -121,16 +124,23 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
     ASSERT_TRUE(readUntil(engine, lineStarting("readyok"), seen));
     EXPECT_EQ(seen, (Lines{"info string unknown command xyzzy", "readyok"}));
     quit(engine);
+    // What is no UCI answer still goes into the log.
+    const std::string log = readWholeFile(engine.directory + "/qv-4kR9.txt");
+    EXPECT_NE(log.find("\n>  Quorvanel 4kR9 \n"), std::string::npos) << log;
+    EXPECT_NE(log.find("> Created 16777216 byte transposition table"), std::string::npos) << log;
 }
 
 TEST(UciProtocol, AnyOtherFirstLineKeepsTheXboardInterpreter) {
-    for (const std::string first : {"xboard", "isready", "ucinewgame"}) {
+    for (const std::string first : {"xboard", "isready", "ucinewgame", ""}) {
         SCOPED_TRACE(first);
         EngineProcess engine;
-        ASSERT_TRUE(start(engine));
+        ASSERT_TRUE(startEngine(engine));
         ASSERT_TRUE(sendToEngine(engine, first + "\nuci\nprotover 2\n"));
         Lines seen;
         ASSERT_TRUE(readUntil(engine, lineStarting("feature "), seen));
+        // The banner and the tables come first, as they always have.
+        EXPECT_EQ(seen.at(11), " Quorvanel 4kR9 ");
+        EXPECT_TRUE(anyLineStarts(seen, TABLES_16));
         EXPECT_TRUE(anyLineStarts(seen, "Illegal move: uci"));
         EXPECT_FALSE(anyLineStarts(seen, "uciok"));
         EXPECT_FALSE(anyLineStarts(seen, "id name"));
@@ -145,8 +155,8 @@ TEST(UciProtocol, OptionsAreSetByNameInAnyCaseAndBadOnesAreAnswered) {
         std::string line;
         Lines replies;  // before readyok
     } cases[] = {
-        {"setoption name HASH value 32", {"Created 33554432 byte transposition table and 4194304 byte learn table.", ""}},
-        {"setoption name Hash value 1", {"Created 16777216 byte transposition table and 4194304 byte learn table.", ""}},
+        {"setoption name HASH value 32", {"info string Created 33554432 byte transposition table and 4194304 byte learn table."}},
+        {"setoption name Hash value 1", {"info string Created 16777216 byte transposition table and 4194304 byte learn table."}},
         {"setoption name Hash value lots", {"info string bad value for option Hash"}},
         {"setoption name qvalue value 900", {}},
         {"setoption name QValue value -5", {}},
@@ -156,7 +166,7 @@ TEST(UciProtocol, OptionsAreSetByNameInAnyCaseAndBadOnesAreAnswered) {
         {"setoption name UCI_Variant value chess", {"info string bad value for option UCI_Variant"}},
         {"setoption name Move Overhead value 30", {"info string unknown option Move Overhead"}},
         {"setoption value 3", {"info string setoption needs: setoption name NAME value VALUE"}},
-        {"setoption name Learning value true", {"Created empty learn file.", "", "info string learning is on"}},
+        {"setoption name Learning value true", {"info string Created empty learn file.", "info string learning is on"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -235,13 +245,14 @@ TEST(UciProtocol, PositionsFromFenInEveryFormAndFromMoves) {
     EXPECT_EQ(bestMoveAfter(booked, "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1 "
                                     "moves e2e4 e7e5\ngo wtime 60000 btime 60000\n", seen),
               "a2a3");
-    EXPECT_EQ(seen.size(), 1u) << "no search before a book move";
+    EXPECT_EQ(seen, (Lines{"info depth 0 score cp 0 pv a2a3", "info string book move", "bestmove a2a3"}))
+        << "no search before a book move";
     // Elsewhere the book does not know the game: a search answers.
     EXPECT_NE(bestMoveAfter(booked, "position fen 4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3[] w - - 0 1 moves e2e4 "
-                                    "e7e5\ngo depth 2\n", seen), "a2a3");
+                                    "e7e5\ngo movetime 200\n", seen), "a2a3");
     EXPECT_TRUE(anyLineStarts(seen, "info depth "));
     EXPECT_NE(bestMoveAfter(booked, "setoption name OwnBook value false\nposition startpos moves e2e4 e7e5\n"
-                                    "go depth 2\n", seen), "a2a3");
+                                    "go movetime 200\n", seen), "a2a3");
     EXPECT_TRUE(anyLineStarts(seen, "info depth ")) << "OwnBook false leaves the book alone";
     quit(booked);
     quit(engine);
@@ -348,6 +359,156 @@ TEST(UciProtocol, InfoLinesCarryEveryFieldFromTheMoversView) {
     EXPECT_GT(lastValue(seen, "cp"), 300);
     EXPECT_GE(lastValue(seen, "seldepth"), lastValue(seen, "depth"));
     quit(engine);
+}
+
+// Mates counted in moves from the mover's side, negative when mated.
+TEST(UciProtocol, MateScoresCountMoves) {
+    const struct {
+        std::string fen;
+        int64_t mate;
+    } cases[] = {
+        {DROP_MATE, 1},
+        {"k7/7p/1K6/8/8/8/8/8[Q] b - - 0 1", -1},  // whatever black plays, a queen dropped mates
+    };
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        Lines seen;
+        ASSERT_FALSE(bestMoveAfter(engine, "position fen " + c.fen + "\ngo depth 4\n", seen).empty());
+        const Lines::const_reverse_iterator last =
+            std::find_if(seen.rbegin(), seen.rend(), [](const std::string& l) { return startsWith(l, "info depth"); });
+        ASSERT_NE(last, seen.rend());
+        EXPECT_NE(last->find(" score mate " + std::to_string(c.mate) + " "), std::string::npos) << *last;
+    }
+    quit(engine);
+}
+
+// The book answers only a request that lets the engine choose its time, and says so in
+// lines that clients read; any other request is searched.
+TEST(UciProtocol, TheBookAnswersTimedRequestsOnlyAndSaysSo) {
+    const struct {
+        std::string go;
+        bool book;
+    } cases[] = {
+        {"go movetime 200", true},
+        {"go wtime 10000 btime 10000 winc 100 binc 100", true},
+        {"go depth 3", false},
+        {"go nodes 3000", false},
+        {"go mate 2", false},
+        {"go wtime 10000 btime 10000 depth 3", false},
+        {"go movetime 200 searchmoves e2e4 d2d4", false},
+        {"go infinite", false},
+        {"go ponder wtime 10000 btime 10000", false},
+    };
+    EngineProcess engine;
+    ASSERT_TRUE(makeEngineDirectory(engine));
+    ASSERT_TRUE(writeWholeFile(engine.directory + "/noon.txt", "W a2a3 e7e5\n"));
+    Lines handshake;
+    ASSERT_TRUE(startUci(engine, handshake, {"DB_DIRECTORY=" + engine.directory}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.go);
+        Lines seen;
+        ASSERT_TRUE(sendToEngine(engine, "ucinewgame\nposition startpos\n" + c.go + "\n"));
+        if (c.go == "go infinite" || startsWith(c.go, "go ponder")) {
+            // Waits for its stop: a search shows itself first.
+            ASSERT_TRUE(readUntil(engine, lineStarting("info depth 2 "), seen));
+            ASSERT_TRUE(sendToEngine(engine, "stop\n"));
+        }
+        ASSERT_TRUE(readUntil(engine, lineStarting("bestmove"), seen));
+        if (c.book) {
+            EXPECT_EQ(seen, (Lines{"info depth 0 score cp 0 pv a2a3", "info string book move", "bestmove a2a3"}));
+        } else {
+            EXPECT_FALSE(anyLineStarts(seen, "info string book"));
+            EXPECT_GE(lastValue(seen, "depth"), 1);
+            EXPECT_TRUE(anyLineStarts(seen, "info depth ")) << "a search reports";
+        }
+    }
+    quit(engine);
+}
+
+// One finished depth of a search that reports several lines: its lines in order.
+struct LineBlock {
+    int64_t depth = 0;
+    std::vector<int64_t> scores;  // centipawns, mates beyond any of them
+    std::vector<std::string> moves;  // the first of each line
+};
+
+std::vector<LineBlock> lineBlocks(const Lines& seen) {
+    std::vector<LineBlock> blocks;
+    for (const std::string& line : seen) {
+        if (!startsWith(line, "info multipv ")) continue;
+        const std::vector<std::string> w = words(line);
+        const auto at = [&](const std::string& key) { return std::find(w.begin(), w.end(), key) - w.begin(); };
+        const size_t depth = size_t(at("depth")), score = size_t(at("score")), pv = size_t(at("pv"));
+        if (pv + 1 >= w.size() || score + 2 >= w.size() || depth + 1 >= w.size()) {
+            ADD_FAILURE() << "incomplete: " << line;
+            continue;
+        }
+        const int64_t value = std::stoll(w[score + 2]);
+        if (w[2] == "1") blocks.push_back(LineBlock{std::stoll(w[depth + 1]), {}, {}});
+        else if (blocks.empty() || std::to_string(blocks.back().moves.size() + 1) != w[2] ||
+                 blocks.back().depth != std::stoll(w[depth + 1]))
+            ADD_FAILURE() << "out of order: " << line;
+        if (blocks.empty()) continue;
+        blocks.back().scores.push_back(w[score + 1] == "mate" ? (value > 0 ? 100000 - value : -100000 - value) : value);
+        blocks.back().moves.push_back(w[pv + 1]);
+    }
+    return blocks;
+}
+
+// Several lines: at every finished depth the best moves, numbered from the best, each with
+// an exact score; fewer when there are fewer moves. A search that tested the later moves
+// against the best alone would give them all its score.
+TEST(UciProtocol, SeveralLinesAreTheBestMovesEachWithItsOwnScore) {
+    const struct {
+        std::string fen;
+        int asked;
+        size_t lines;
+        std::vector<std::string> first;  // the leading moves of the last depth, in order
+    } cases[] = {
+        // The pawn takes the queen or the rook; anything else loses it.
+        {"6k1/8/8/3q1r2/4P3/8/8/6K1[] w - - 0 1", 3, 3, {"e4d5", "e4f5"}},
+        {"k7/8/8/8/8/8/8/K7[] w - - 0 1", 5, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fen);
+        EngineProcess engine;
+        Lines handshake, seen;
+        ASSERT_TRUE(startUci(engine, handshake, {}, {"-multipv", std::to_string(c.asked)}));
+        const std::string best = bestMoveAfter(engine, "position fen " + c.fen + "\ngo depth 4\n", seen);
+        std::vector<LineBlock> blocks = lineBlocks(seen);
+        // The line the search settled on may follow, alone.
+        if (blocks.size() > 1 && blocks.back().moves.size() == 1) blocks.pop_back();
+        ASSERT_FALSE(blocks.empty());
+        EXPECT_EQ(blocks.back().depth, 4);
+        EXPECT_EQ(blocks.back().moves.front(), best);
+        for (const LineBlock& b : blocks) {
+            SCOPED_TRACE(b.depth);
+            EXPECT_EQ(b.moves.size(), c.lines);
+            EXPECT_TRUE(std::is_sorted(b.scores.rbegin(), b.scores.rend()));
+            for (const std::string& move : b.moves) EXPECT_TRUE(isLegalIn(move, c.fen)) << move;
+            EXPECT_EQ(std::set<std::string>(b.moves.begin(), b.moves.end()).size(), b.moves.size());
+        }
+        const LineBlock& last = blocks.back();
+        ASSERT_GE(last.moves.size(), c.first.size());
+        for (size_t i = 0; i < c.first.size(); ++i) {
+            EXPECT_EQ(last.moves[i], c.first[i]);
+            EXPECT_GT(last.scores[i], last.scores[i + 1]) << "line " << i + 1 << " has a score of its own";
+        }
+        quit(engine);
+        if (c.first.empty()) continue;
+        // The second line's score is what its move scores as the best of a search without
+        // the first: exact, not a bound. One line asked for: no numbers, as before.
+        EngineProcess single;
+        ASSERT_TRUE(startUci(single));
+        const std::string without = "go depth 4 searchmoves " + last.moves[1] + " " + last.moves[2] + "\n";
+        EXPECT_EQ(bestMoveAfter(single, "position fen " + c.fen + "\n" + without, seen), last.moves[1]);
+        EXPECT_FALSE(anyLineStarts(seen, "info multipv"));
+        EXPECT_TRUE(anyLineStarts(seen, "info depth 4 "));
+        EXPECT_EQ(lastValue(seen, "cp"), last.scores[1]);
+        quit(single);
+    }
 }
 
 TEST(UciProtocol, OneLegalMoveNoLegalMoveAndAnInstantStopStillAnswer) {
