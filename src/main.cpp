@@ -28,7 +28,7 @@ const char USAGE[] =
     "       quorvanel bench [DEPTH]                searches the built-in positions (default depth 8)\n"
     "       quorvanel --help                       this text\n"
     "Data files (noon.txt, qv-4kR9.ini) are looked for in $DB_DIRECTORY, the current directory,\n"
-    "$HOME and ../share/quorvanel beside the program.\n";
+    "$HOME, and ../share/quorvanel and ../share/games/quorvanel beside the program.\n";
 
 bool isUciHandshake(const char* line) {
     while (*line == ' ' || *line == '\t') ++line;

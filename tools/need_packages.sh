@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages a make target needs are there.
 #
-# usage: need_packages.sh run|test
+# usage: need_packages.sh run|test|deb
 #   Installs what is missing with apt-get (one update first) when it may: as root, or
 #   through sudo without a password. Otherwise it stops with the one command to run.
 set -u
 
 run_packages=(cmake make g++)
-test_packages=("${run_packages[@]}" libgtest-dev libbenchmark-dev python3 xboard xvfb sjeng
-               fairy-stockfish clang libclang-rt-dev)
+# dpkg-dev finds the package's library dependencies.
+deb_packages=("${run_packages[@]}" dpkg-dev)
+# The package test reads the manual page with groff and the program with objdump, and lets
+# lintian check the package.
+test_packages=("${deb_packages[@]}" libgtest-dev libbenchmark-dev python3 xboard xvfb sjeng
+               fairy-stockfish clang libclang-rt-dev binutils groff-base lintian)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    deb) wanted=("${deb_packages[@]}") ;;
+    *) echo "usage: $0 run|test|deb" >&2; exit 2 ;;
 esac
 
 # Without dpkg this is not Debian: the build itself says what it lacks.

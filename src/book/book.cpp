@@ -49,9 +49,9 @@ void loadBook() {
     std::sort(bookLines.begin(), bookLines.end());
 }
 
-int32_t bookMove(Move& move, Position& gamePosition) {
+int32_t bookMove(Move& move, Position& position) {
     move = NO_MOVE;
-    const std::string key = bookKey(gamePosition);
+    const std::string key = bookKey(position);
     if (!bookLoaded) {
         bookLoaded = 1;
         loadBook();
@@ -69,9 +69,9 @@ int32_t bookMove(Move& move, Position& gamePosition) {
     }
     // Book moves are written as moves are keyed, in at most 5 characters; the reader
     // would take a longer word such as h7g8Qx for its first five.
-    if (word.size() < MOVE_WORD_LENGTH) move = textToMove(gamePosition, word.c_str());
+    if (word.size() < MOVE_WORD_LENGTH) move = textToMove(position, word.c_str());
     // A word that is no legal move here would be refused by the game and asked for again.
-    if (isMove(move) && isLegalMove(gamePosition, move)) return 1;
+    if (isMove(move) && isLegalMove(position, move)) return 1;
     move |= NO_MOVE;
     return 0;
 }

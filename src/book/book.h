@@ -19,4 +19,4 @@ extern int32_t bookLoaded;
 std::string bookKey(const Position& p);
 void loadBook();
 // 1 with a legal book move in move; else 0, and move holds a value that is not a move.
-int32_t bookMove(Move& move, Position& gamePosition);
+int32_t bookMove(Move& move, Position& position);

@@ -31,18 +31,32 @@ FILE* openIn(const char* directory, const char* name, const char* mode) {
     return file;
 }
 
-// ../share/quorvanel beside the running program, so an installed copy needs no
-// built-in path; empty when the program's own path cannot be read.
-bool installedDataDirectory(char* directory, size_t size) {
-    char program[TEXT_SIZE];
-    const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+// The running program's directory; false when its own path cannot be read.
+bool programDirectory(char* directory, size_t size) {
+    const ssize_t length = readlink("/proc/self/exe", directory, size - 1);
     if (length <= 0) return false;
-    program[length] = '\0';
-    char* slash = strrchr(program, '/');
+    directory[length] = '\0';
+    char* slash = strrchr(directory, '/');
     if (!slash) return false;
     *slash = '\0';
-    const int written = snprintf(directory, size, "%s/../share/quorvanel", program);
-    return written > 0 && static_cast<size_t>(written) < size;
+    return true;
+}
+
+// Where an install into a prefix and the Debian games layout (/usr/games beside
+// /usr/share/games) put the data, beside the program: no built-in path, so an installed
+// copy can be moved.
+const char* const INSTALLED_DATA_DIRECTORIES[] = {"../share/quorvanel", "../share/games/quorvanel"};
+
+FILE* openInstalled(const char* name, const char* mode) {
+    char program[TEXT_SIZE];
+    if (!programDirectory(program, sizeof program)) return nullptr;
+    for (const char* relative : INSTALLED_DATA_DIRECTORIES) {
+        char directory[TEXT_SIZE];
+        const int written = snprintf(directory, sizeof directory, "%s/%s", program, relative);
+        if (written <= 0 || static_cast<size_t>(written) >= sizeof directory) continue;
+        if (FILE* file = openIn(directory, name, mode)) return file;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -55,7 +69,5 @@ FILE* openDataFile(const char* name, const char* mode) {
     if (const char* home = getenv("HOME")) {
         if (FILE* file = openIn(home, name, mode)) return file;
     }
-    char installed[TEXT_SIZE];
-    if (installedDataDirectory(installed, sizeof installed)) return openIn(installed, name, mode);
-    return nullptr;
+    return openInstalled(name, mode);
 }

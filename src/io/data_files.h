@@ -3,6 +3,6 @@
 
 #include <cstdio>
 
-// Looks in $DB_DIRECTORY, the current directory, $HOME, then ../share/quorvanel beside
-// the program, for a regular file to read (mode "r" or "rt").
+// Looks in $DB_DIRECTORY, the current directory, $HOME, then ../share/quorvanel and
+// ../share/games/quorvanel beside the program, for a regular file to read (mode "r" or "rt").
 FILE* openDataFile(const char* name, const char* mode);

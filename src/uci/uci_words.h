@@ -9,7 +9,7 @@ constexpr int MAX_UCI_WORDS = 4096;
 
 struct UciWords {
     char text[INPUT_LINE_SIZE];
-    const char* word[MAX_UCI_WORDS];  // words past the last are ""
+    const char* word[MAX_UCI_WORDS];  // only the first count are set; at() reads past them
     int count;
 
     const char* at(int i) const { return i >= 0 && i < count ? word[i] : ""; }

@@ -188,7 +188,7 @@ TEST(GameRecord, SetHoldingsKeepsKeyAndMaterialInStep) {
         EXPECT_EQ(p->holdings[s.colour][s.type], s.expectedCount);
         const int32_t change = (s.expectedCount - before) * pieceValues.pieceValue[s.type];
         EXPECT_EQ(p->material, material + (s.colour == WHITE ? change : -change));
-        EXPECT_EQ(p->hashKey, keyFromScratch(*p));
+        EXPECT_EQ(p->hashKey, keyByEdits(*p));
     }
 }
 

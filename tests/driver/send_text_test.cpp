@@ -1,8 +1,13 @@
 // Output and its copy in the log, in-process.
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,10 +70,37 @@ TEST(SendText, WorksWithoutLog) {
     EXPECT_EQ(endStdoutCapture(), "plain\n");
 }
 
+// The process's age by the system: its start in clock ticks since boot against the uptime.
+int64_t processAgeMs() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos) return -1;
+    std::istringstream fields(text.substr(nameEnd + 2));
+    std::string field;
+    // The state is field 3 of the line, the start time field 22.
+    for (int i = 3; i < 22; ++i) fields >> field;
+    long long startTicks = 0;
+    double uptimeSeconds = 0;
+    if (!(fields >> startTicks) || !(std::ifstream("/proc/uptime") >> uptimeSeconds)) return -1;
+    return static_cast<int64_t>(uptimeSeconds * 1000) - startTicks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// The clock starts with the process: not at boot, not at the epoch, not at its first use.
+TEST(NowMs, CountsFromTheStartOfTheProcess) {
+    const int64_t before = processAgeMs();
+    const int64_t now = nowMs();
+    const int64_t after = processAgeMs();
+    ASSERT_GE(before, 0) << "no process start time in /proc";
+    // Both readings of the age are in hundredths of a second.
+    EXPECT_LE(now, after + 20);
+    // Only the loading of the program comes before the clock's start.
+    EXPECT_GE(now, before - 2000);
+}
+
 // Time keeping must follow the wall clock, not the processor time used.
 TEST(NowMs, CountsWallClockMilliseconds) {
     int64_t before = nowMs();
-    EXPECT_GE(before, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     int64_t elapsed = nowMs() - before;
     EXPECT_GE(elapsed, 120);

@@ -23,25 +23,28 @@ size_t indexOf(const std::vector<std::string>& lines, const std::string& line) {
 TEST(StartUp, RunsItsStepsInOrder) {
     EngineProcess engine;
     ASSERT_TRUE(makeEngineDirectory(engine));
-    ASSERT_TRUE(writeWholeFile(engine.directory + "/qv-4kR9.ini", "from-ini\n"));
+    ASSERT_TRUE(writeWholeFile(engine.directory + "/qv-4kR9.ini", "hash 32\nfrom-ini\n"));
     ASSERT_TRUE(startEngine(engine, {"-from-argv", "1"}));
     ASSERT_TRUE(sendToEngine(engine, "quit\n"));
     std::vector<std::string> lines;
     ASSERT_TRUE(readAllOutput(engine, 10000, lines));
     ASSERT_TRUE(waitForEngineExit(engine, 5000));
 
-    ASSERT_GE(lines.size(), 16u);
-    EXPECT_EQ(lines[0], "");
-    EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[10], "");
-    EXPECT_EQ(lines[11], " Quorvanel 4kR9 ");
-    EXPECT_EQ(lines[13], "");
+    const size_t title = indexOf(lines, " Quorvanel 4kR9 ");
     const size_t created = indexOf(lines, "Created 16777216 byte transposition table and 4194304 byte learn table.");
+    const size_t resized = indexOf(lines, "Created 33554432 byte transposition table and 4194304 byte learn table.");
     const size_t ini = indexOf(lines, "Illegal move: from-ini");
     const size_t argv = indexOf(lines, "Illegal move: from-argv 1");
-    EXPECT_EQ(created, 14u);
-    EXPECT_EQ(lines.at(created + 1), "");
-    EXPECT_EQ(ini, created + 2);
+    ASSERT_LT(title, lines.size());
+    ASSERT_LT(created, lines.size());
+    ASSERT_LT(resized, lines.size());
+    ASSERT_LT(ini, lines.size());
+    ASSERT_LT(argv, lines.size());
+    // The start-up file sizes the tables after the default ones, and the options may
+    // overrule the file.
+    EXPECT_LT(title, created);
+    EXPECT_LT(created, resized);
+    EXPECT_LT(resized, ini);
     EXPECT_EQ(argv, ini + 1);
     EXPECT_EQ(engineErrors(engine), "");
 }

@@ -6,6 +6,7 @@
 #include "driver/game.h"
 #include "position/hash_keys.h"
 #include "support/consistency.h"
+#include "support/diagram.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST(HashKeys, EveryResetGivesIdenticalTablesAndKey) {
     startNewGame(*p);
     EXPECT_EQ(allKeys(), first);
     EXPECT_EQ(p->hashKey, firstKey);
-    EXPECT_EQ(p->hashKey, keyFromScratch(*p));
+    EXPECT_EQ(p->hashKey, keyByEdits(*p));
 }
 
 TEST(HashKeys, SettingHandCountsStepsTheKey) {
@@ -89,4 +90,31 @@ TEST(HashKeys, DoubleStepContributionVanishesAfterTheReply) {
     EXPECT_EQ(p->enPassantSquare, NO_SQUARE);
     EXPECT_EQ(p->hashKey, start ^ pieceKeys[WHITE][PAWN][33] ^ pieceKeys[WHITE][PAWN][35] ^
                               pieceKeys[BLACK][PAWN][30] ^ pieceKeys[BLACK][PAWN][29]);
+}
+
+// Set-ups take their key from the fields; the checker makes it by edits from the initial
+// array. Each case differs from the first in one field, so a field either road leaves out
+// shows as two equal keys.
+TEST(HashKeys, KeyFromFieldsCountsEveryField) {
+    const char* const diagrams[] = {
+        "r3k2r/pppq1ppp/2n5/3pP3/8/8/PPP2PPP/R3K2R w KQkq -",
+        "r3k2r/pppq1ppp/2n5/3pP3/8/8/PPP2PPP/R3K2R[N] w KQkq -",
+        "r3k2r/pppq1ppp/2n5/3pP3/8/8/PPP2PPP/R3K2R[NN] w KQkq -",
+        "r3k2r/pppq1ppp/2n5/3pP3/8/8/PPP2PPP/R3K2R[n] w KQkq -",
+        "r3k2r/pppq1ppp/2n5/3pP3/8/8/PPP2PPP/R3K2R w KQkq d6",
+        "r3k2r/pppq1ppp/2n5/3pP3/8/8/PPP2PPP/R3K2R w Qkq -",
+        "r3k2r/pppq1ppp/2n5/3pP3/8/8/PPP2PPP/R3K2R w KQk -",
+        "r3k2r/pppq1ppp/2N5/3pP3/8/8/PPP2PPP/R3K2R w KQkq -",
+        "r3k2r/pppq1ppp/2b5/3pP3/8/8/PPP2PPP/R3K2R w KQkq -",
+        "r3k2r/pppq1ppp/8/2npP3/8/8/PPP2PPP/R3K2R w KQkq -",
+        "r3k2r/pppq1ppp/2n5/3pP3/8/8/PPP2PPP/R3K2R[Q] w KQkq -",
+    };
+    std::vector<uint64_t> keys;
+    for (const char* diagram : diagrams) {
+        SCOPED_TRACE(diagram);
+        auto p = positionFromDiagram(diagram);
+        EXPECT_EQ(p->keyFromFields(), keyByEdits(*p));
+        for (uint64_t earlier : keys) EXPECT_NE(keyByEdits(*p), earlier);
+        keys.push_back(keyByEdits(*p));
+    }
 }

@@ -85,7 +85,7 @@ TEST(MakeMove, RookCapturesTouchOnlyTheRightsOfThatCorner) {
     EXPECT_EQ(p->castlingRights[BLACK][KING_SIDE], 0);
     EXPECT_EQ(p->castlingRights[BLACK][QUEEN_SIDE], 1);
     EXPECT_EQ(p->castlingRights[WHITE][KING_SIDE], 1);
-    EXPECT_EQ(p->hashKey, keyFromScratch(*p));
+    EXPECT_EQ(p->hashKey, keyByEdits(*p));
     // A rook taken away from its corner changes no right.
     p = after("a2a4 h7h5 a1a3 h8h6 a3h3 h6a6 h3h5 a6a4");
     EXPECT_EQ(p->castlingRights[WHITE][QUEEN_SIDE], 0);
@@ -115,7 +115,7 @@ TEST(MakeMove, CastlingMovesTheRookAndOneFileKingMovesDoNot) {
         EXPECT_EQ(p->board[sq(c.rookFrom)], EMPTY);
         EXPECT_EQ(p->board[sq(c.rookTo)], ROOK);
         EXPECT_EQ(p->castlingRights[c.side][KING_SIDE] | p->castlingRights[c.side][QUEEN_SIDE], 0);
-        EXPECT_EQ(p->hashKey, keyFromScratch(*p));
+        EXPECT_EQ(p->hashKey, keyByEdits(*p));
     }
     auto p = after("e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1f1");
     EXPECT_EQ(p->board[sq("h1")], ROOK);

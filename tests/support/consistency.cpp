@@ -66,36 +66,30 @@ int32_t boardAndHandMaterial(const Position& p) {
     return m;
 }
 
-uint64_t keyFromScratch(const Position& p) {
-    static constexpr PieceType backRank[8] = {ROOK, KNIGHT, BISHOP, QUEEN, KING, BISHOP, KNIGHT, ROOK};
-    PieceType start[2][64] = {};
-    for (int f = 0; f < 8; ++f) {
-        start[WHITE][makeSquare(f, 0)] = start[BLACK][makeSquare(f, 7)] = backRank[f];
-        start[WHITE][makeSquare(f, 1)] = start[BLACK][makeSquare(f, 6)] = PAWN;
-    }
-    // The initial piece part is a sum; every later change is an exclusive-or.
-    uint64_t key = 0;
+uint64_t keyByEdits(const Position& p) {
+    // Static: a Position is too large for the stack of a deep caller.
+    static Position edited;
+    edited.resetToStart();
     for (Colour c = WHITE; c <= BLACK; ++c)
-        for (int s = 0; s < 64; ++s)
-            if (start[c][s]) key += pieceKeys[c][start[c][s]][s];
-    for (Colour c = WHITE; c <= BLACK; ++c)
-        for (int side = 0; side < 2; ++side) key ^= castlingKeys[c][side];
-
+        for (int s = 0; s < 64; ++s) {
+            const PieceType was = (edited.occupiedBy[c] & bit(s)) ? edited.board[s] : EMPTY;
+            const PieceType now = (p.occupiedBy[c] & bit(s)) ? p.board[s] : EMPTY;
+            if (was != now && was != EMPTY) edited.removePiece(c, was, s, true, false);
+        }
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (int s = 0; s < 64; ++s) {
             const PieceType now = (p.occupiedBy[c] & bit(s)) ? p.board[s] : EMPTY;
-            if (now == start[c][s]) continue;
-            if (start[c][s]) key ^= pieceKeys[c][start[c][s]][s];
-            if (now) key ^= pieceKeys[c][now][s];
+            if (now != EMPTY && !(edited.occupiedBy[c] & bit(s))) edited.putPiece(c, now, s, true, false);
         }
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceType t = PAWN; t <= KING; ++t)
-            for (int k = 1; k <= p.holdings[c][t] && k <= MAX_HAND_KEY_COUNT; ++k) key ^= holdingsKeys[c][t][k];
-    if (p.enPassantSquare != NO_SQUARE) key ^= enPassantKeys[p.enPassantSquare] ^ enPassantKeys[NO_SQUARE];
+            for (int k = 1; k <= p.holdings[c][t] && k <= MAX_HAND_KEY_COUNT; ++k) edited.addToHoldings(c, t, true);
     for (Colour c = WHITE; c <= BLACK; ++c)
-        for (int side = 0; side < 2; ++side)
-            if (!p.castlingRights[c][side]) key ^= castlingKeys[c][side];
-    return key;
+        for (int side = 0; side < 2; ++side) edited.setCastlingRight(c, side, p.castlingRights[c][side], true);
+    // A double step leaves its square the way a move does.
+    edited.hashEnPassant(NO_SQUARE);
+    edited.hashEnPassant(p.enPassantSquare);
+    return edited.hashKey;
 }
 
 std::string checkConsistency(const Position& p, const CheckOptions& options) {
@@ -149,7 +143,7 @@ std::string checkConsistency(const Position& p, const CheckOptions& options) {
         const int32_t expected = options.useExpectedMaterial ? options.expectedMaterial : boardAndHandMaterial(p);
         expectEqual(out, "material", 0, p.material, expected);
     }
-    if (options.key) expectEqual(out, "hashKey", 0, p.hashKey, keyFromScratch(p));
+    if (options.key) expectEqual(out, "hashKey", 0, p.hashKey, keyByEdits(p));
     return out.str();
 }
 

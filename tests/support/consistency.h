@@ -27,8 +27,10 @@ int32_t boardAndHandMaterial(const Position& p);
 // counts the capture once, so the hand piece is left out of it.
 int32_t captureHandGain(const Position& before, Move m);
 
-// The key the incremental updates must have produced for this position.
-uint64_t keyFromScratch(const Position& p);
+// The key the incremental updates must have produced for this position, made another way
+// than the set-up's key from the fields: the initial array edited into this position one
+// piece, hand piece, right and passed square at a time by the key-keeping primitives.
+uint64_t keyByEdits(const Position& p);
 
 // Empty when every field a reader may use is equal (per-ply entries below the ply only).
 std::string compareForReaders(const Position& a, const Position& b);

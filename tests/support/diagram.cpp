@@ -87,7 +87,7 @@ std::unique_ptr<Position> positionFromDiagram(const std::string& diagram, Rules 
     }
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceType t = PAWN; t <= QUEEN; ++t) p->setHoldings(c, t, hand[c][t]);
-    p->hashKey = keyFromScratch(*p);
+    p->hashKey = p->keyFromFields();
     EXPECT_EQ(checkConsistency(*p), "") << diagram;
     return p;
 }
