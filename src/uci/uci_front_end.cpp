@@ -4,7 +4,6 @@
 #include "io/input.h"
 #include "uci/uci_commands.h"
 #include "uci/uci_info.h"
-#include "uci/uci_options.h"
 #include "uci/uci_search.h"
 #include "uci/uci_state.h"
 
@@ -19,7 +18,6 @@ void installUciFrontEnd() {
     installInputHooks(InputHooks{executeUciLine, checkSearchLimits});
     installUciSearchReport();
     setLongestInputLine(LONGEST_UCI_LINE);
-    clampTuningSettings();
 }
 
 void runUci() {
