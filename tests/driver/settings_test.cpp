@@ -1,4 +1,5 @@
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -125,7 +126,11 @@ TEST_F(SettingsOnTheGame, AChangeDuringAGameIsCountedOnTheGamePosition) {
         "variant crazyhouse\nforce\ne2e4\nd7d5\ne4d5\nd8d5\nb1c3\nd5e6\nd1e2\ne6e2\ng1e2\nQ@e4\n";
     // Hands that the server reports, and a capture that goes to the partner.
     const char* const BUGHOUSE_GAME = "variant bughouse\nforce\nholding [QN] [rp]\ne2e4\nd7d5\ne4d5\nP@c6\nN@f3\n";
+    // A promoted queen, which counts as a pawn's worth more than a dropped one would.
+    const char* const PROMOTION_GAME = "variant crazyhouse\nforce\nsetboard 4k3/1P6/8/8/8/8/8/4K3[n] w - - 0 1\nb7b8q\n"
+                                       "e8d7\nb8a8\nN@c5\n";
     const Case cases[] = {
+        {PROMOTION_GAME, "qvalue 900"},  {PROMOTION_GAME, "defactor 7"},
         {CRAZYHOUSE_GAME, "qvalue 900"}, {CRAZYHOUSE_GAME, "nvalue 50"},   {CRAZYHOUSE_GAME, "defactor 30"},
         {CRAZYHOUSE_GAME, "qvalue -50"}, {BUGHOUSE_GAME, "nvalue 400"},    {BUGHOUSE_GAME, "rvalue 10"},
         {BUGHOUSE_GAME, "defactor 9"},   {CRAZYHOUSE_GAME, "checkext 1"},
@@ -133,17 +138,17 @@ TEST_F(SettingsOnTheGame, AChangeDuringAGameIsCountedOnTheGamePosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const StateSnapshot saved = takeSnapshot();
-        const Position savedGame = gamePosition;
+        const auto before = std::make_unique<Position>(gamePosition);
         const std::string played = runCommands(c.game);
         ASSERT_EQ(played.find("llegal"), std::string::npos) << played;
         EXPECT_EQ(runCommands(c.line), "");
-        const Position changed = gamePosition;
+        const auto changed = std::make_unique<Position>(gamePosition);
         runCommands(c.game);
-        EXPECT_EQ(changed.material, gamePosition.material);
-        EXPECT_EQ(changed.pieceSquareSum, gamePosition.pieceSquareSum);
-        EXPECT_EQ(eval(changed), eval(gamePosition));
+        EXPECT_EQ(changed->material, gamePosition.material);
+        EXPECT_EQ(changed->pieceSquareSum, gamePosition.pieceSquareSum);
+        EXPECT_EQ(eval(*changed), eval(gamePosition));
         restoreSnapshot(saved);
-        gamePosition = savedGame;
+        gamePosition = *before;
     }
 }
 
