@@ -19,9 +19,9 @@ bool changeSetting(const char* keyword, int32_t value) {
     if (!row) return false;
     const uint32_t stale = storeSetting(*row, value);
     redoAfterSettings(stale);
-    // A search under way sums its own copy of the position with the old values; it
-    // starts again from the corrected game position.
-    if (stale & (REDO_PIECE_SQUARE | REDO_MATERIAL)) restartSearch();
+    // A search under way scores with the old values, on its own copy of the position;
+    // it starts again from the corrected game position (an analysis shows the new scores).
+    if (stale != REDO_NOTHING) restartSearch();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "eval/eval.h"
 #include "eval/eval_settings.h"
 #include "position/piece_values.h"
+#include "search/search_control.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/setting_table.h"
@@ -244,4 +245,24 @@ TEST(Settings, ExtremeValuesAreClampedSoThatSearchingCannotOverflow) {
         }
     }
     restoreSnapshot(saved);
+}
+
+// Commands also arrive from inside a search, which must not go on scoring with old values.
+TEST_F(SettingsOnTheGame, ASearchUnderWayStartsAgainWhenItsScoresChange) {
+    const struct {
+        const char* line;
+        bool restarts;
+    } cases[] = {
+        {"qvalue 900", true}, {"defactor 4", true},    {"nkfactor 6", true},     {"checkext 2", true},
+        {"sd 4", false},      {"multipv 3", false},    {"moveoverhead 50", false}, {"timerule 1", false},
+        {"qvalue 390", false},  // the value it has
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        setDefaultSettings();
+        searchControl.stopSearch = searchControl.searchAgain = 0;
+        EXPECT_EQ(run(c.line), "");
+        EXPECT_EQ(searchControl.stopSearch != 0, c.restarts);
+        EXPECT_EQ(searchControl.searchAgain != 0, c.restarts);
+    }
 }
