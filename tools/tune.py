@@ -26,6 +26,7 @@ import argparse
 import math
 import os
 import random
+import subprocess
 import sys
 import tempfile
 import threading
@@ -41,28 +42,64 @@ class Setting:
         self.low, self.high, self.step, self.free, self.why = low, high, step, free, why
 
 
-# The twelve settings. Two are held at their defaults because a start-up file cannot move
-# them: the null move's minimum depth has no command, and the development factor is read
-# only when the piece-square tables are built, before the start-up file is read.
-SETTINGS = [
-    Setting('rvalue', 'rvalue', 200, 100, 400, 15),
-    Setting('nvalue', 'nvalue', 192, 100, 400, 15),
-    Setting('bvalue', 'bvalue', 195, 100, 400, 15),
-    Setting('qvalue', 'qvalue', 390, 200, 800, 25),
-    Setting('checkext', 'checkext', 3, 0, 8, 1.5),
-    Setting('capext', 'capext', 2, 0, 8, 1.5),
-    Setting('forceext', 'forceext', 2, 0, 8, 1.5),
-    Setting('nullreduct', 'nullreduct', 2, 0, 4, 1.5),
-    Setting('nullMoveMinDepth', None, 3, 1, 6, 1, free=False, why='no command sets it'),
-    Setting('nkfactor', 'nkfactor', 5, 0, 15, 1.5),
-    Setting('bcfactor', 'bcfactor', 5, 0, 15, 1.5),
-    Setting('defactor', 'defactor', 3, 0, 10, 1, free=False,
-            why='read only when the tables are built, before the start-up file'),
-]
+# The engine lists its settings, their ranges and defaults ("settings"); the tool adds the
+# step of each, in units of the setting. A setting the tool has no step for moves by a
+# twelfth of its default, at least 1.
+STEPS = {'rvalue': 15, 'nvalue': 15, 'bvalue': 15, 'qvalue': 25, 'checkext': 1.5, 'capext': 1.5,
+         'forceext': 1.5, 'nullreduct': 1.5, 'nkfactor': 1.5, 'bcfactor': 1.5, 'defactor': 1}
+# Settings that limit, time or report the search rather than play it are held.
+HELD = {'sd': 'a depth limit', 'timerule': 'a choice of clock rule',
+        'moveoverhead': 'time kept back for the line', 'multipv': 'lines reported'}
 
 
-def free_settings(settings=SETTINGS):
-    return [s for s in settings if s.free]
+def parse_listing(text):
+    """The settings of the engine's listing: "setting NAME VALUE MIN MAX DEFAULT" lines up
+    to "setting end"; other lines are not the listing's."""
+    settings = []
+    for line in text.splitlines():
+        words = line.split()
+        if words == ['setting', 'end']:
+            return settings
+        if len(words) != 6 or words[0] != 'setting':
+            continue
+        try:
+            _, low, high, default = (int(w) for w in words[2:])
+        except ValueError:
+            continue
+        name = words[1]
+        step = STEPS.get(name, max(1.0, abs(default) / 12.0))
+        settings.append(Setting(name, name, default, low, high, step, free=name not in HELD,
+                                why=HELD.get(name, '')))
+    sys.exit('tune: the engine listed no end of its settings')
+
+
+def engine_settings(engine=None):
+    """Asks the engine for its settings, in a scratch directory so that no start-up file
+    changes them and its log is left behind there."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    engine = os.path.abspath(engine or os.environ.get('QV_ENGINE') or
+                             os.path.join(os.path.dirname(here), 'build', 'quorvanel'))
+    with tempfile.TemporaryDirectory(prefix='tune-settings-') as scratch:
+        try:
+            r = subprocess.run([engine], input='settings\nquit\n', capture_output=True, text=True,
+                               cwd=scratch, timeout=60)
+        except (OSError, subprocess.TimeoutExpired) as e:
+            sys.exit('tune: cannot list the settings of %s: %s' % (engine, e))
+    return parse_listing(r.stdout)
+
+
+_table = []
+
+
+def settings_table(engine=None):
+    """The engine's settings, asked for once."""
+    if not _table:
+        _table.extend(engine_settings(engine))
+    return _table
+
+
+def free_settings(settings=None):
+    return [s for s in (settings or settings_table()) if s.free]
 
 
 class Gains:
@@ -154,8 +191,9 @@ def read_rows(path, settings):
     return rows
 
 
-def ini_text(theta, settings=SETTINGS):
+def ini_text(theta, settings=None):
     """Setting commands, one a line, for the free settings (the start-up file's form)."""
+    settings = settings or settings_table()
     values = dict(zip([s.name for s in free_settings(settings)], theta))
     return ''.join('%s %d\n' % (s.command, int(round(values[s.name])))
                    for s in settings if s.free)
@@ -254,7 +292,7 @@ def main():
                     help='with --ini: the mean of the values after iterations K onwards, '
                          'which averages out much of the walk that noisy scores cause')
     args = ap.parse_args()
-    settings = free_settings()
+    settings = free_settings(settings_table(args.engine))
     rows = read_rows(args.progress, settings)
     if args.show:
         show(rows, settings)

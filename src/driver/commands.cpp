@@ -9,6 +9,7 @@
 #include "driver/game.h"
 #include "driver/game_commands.h"
 #include "driver/memory_commands.h"
+#include "driver/option_features.h"
 #include "driver/partner.h"
 #include "driver/personality.h"
 #include "driver/ping.h"
@@ -34,10 +35,7 @@ void xboardCommand(const CommandWords&) {
     setNoticesToLogOnly(true);
 }
 
-void protoverCommand(const CommandWords&) {
-    sendText("feature ping=1 setboard=1 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "
-             "variants=\"crazyhouse,bughouse\" done=1\n");
-}
+void protoverCommand(const CommandWords&) { sendFeatures(); }
 
 void hardCommand(const CommandWords&) { session.ponderAllowed = 1; }
 void easyCommand(const CommandWords&) { session.ponderAllowed = 0; }
@@ -64,6 +62,7 @@ void ratingCommand(const CommandWords& words) {
 
 // No reply; a missing number reads as 0, one out of the setting's range as its nearest end.
 void settingCommand(const CommandWords& words) { changeSetting(words.word[0], readNumber(words.word[1])); }
+void settingsCommand(const CommandWords&) { listSettings(); }
 
 // Centiseconds from the interface; saturated rather than wrapped into a negative clock.
 int32_t clockMs(const char* centiseconds) { return saturateToInt32(int64_t(readNumber(centiseconds)) * 10); }
@@ -119,13 +118,15 @@ const Command COMMANDS[] = {
     // read as refusing the last move.
     {"beep random bogus draw level zchall name set iset accepted post computer "
      "nopost st rejected hint bk ics pause resume "
-     // Sent by today's interfaces: cores and tablebases, engine options, node rates, moves
+     // Sent by today's interfaces: cores and tablebases, node rates, moves
      // left out of the search, and the board editor's piece moves in bughouse.
-     "cores egtpath option nps exclude include lift put hover",
+     "cores egtpath nps exclude include lift put hover",
      doNothing},
     {"ping", pingRow},
     {"xboard", xboardCommand},
     {"protover", protoverCommand},
+    {"option", optionCommand},
+    {"settings", settingsCommand},
     {"learn", learnCommand},
     {"memory", memoryCommand},
     {"analyze", analyzeCommand},

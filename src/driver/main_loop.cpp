@@ -72,6 +72,7 @@ bool playEngineTurn() {
     // Analysis must show the search, and its moves are never played anyway; book lines
     // are moves from the initial array, so a set-up game never asks.
     const bool fromBook = gamePosition.ply <= LAST_BOOK_PLY && !gameModes.analyzeMode && !gameStart.fromSetUp &&
+                          !session.ownBookOff &&
                           bookMove(engineMove, gamePosition);
     if (!fromBook) think(engineMove);
     // A finished analysis, at its depth limit or its last iteration, waits for another

@@ -11,6 +11,7 @@ constexpr int MAX_PERSONALITIES = 10;
 struct Session {
     int32_t gameEndAnnounced;
     int32_t ponderAllowed;
+    int32_t ownBookOff;  // the user unticked the book in xboard's dialog
     char personalityNames[MAX_PERSONALITIES][TEXT_SIZE];
     int32_t personalityCount;
     int32_t partnerPresent;

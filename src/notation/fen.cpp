@@ -8,7 +8,6 @@
 
 #include "notation/notation.h"
 #include "position/attacks.h"
-#include "position/piece_values.h"
 
 namespace {
 
@@ -191,19 +190,7 @@ void place(Position& p, const FenFields& f, Rules rules) {
     p.newlyAttacked[1] = 0;
     p.hashKey = p.keyFromFields();
 
-    const int32_t* value = pieceValues.pieceValue;
-    int32_t hands = 0, promotionGain = 0;
-    for (PieceType t = PAWN; t <= QUEEN; ++t) hands += (f.hands[WHITE][t] - f.hands[BLACK][t]) * value[t];
-    for (Bitboard b = f.promoted; b;) {
-        const int s = popLowest(b);
-        promotionGain += (f.colourAt[s] == WHITE ? 1 : -1) * (value[f.typeAt[s]] - value[PAWN]);
-    }
-    // Bughouse hands come from the server and count like pieces on the board. A crazyhouse
-    // capture counts once although the piece then stands in a hand, and a drop counts
-    // nothing: from the initial array that makes twice the material the board and hands
-    // together plus the promotions' gain.
-    if (rules == Rules::BUGHOUSE) p.material += hands;
-    else p.material = (p.material + hands + promotionGain) / 2;
+    p.recountSums();
 }
 
 // Scratch space for the set-up, so that a refused position leaves the caller's untouched.

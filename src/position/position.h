@@ -120,6 +120,9 @@ public:
     // attackCount from the board alone.
     void countAttacks();
     void setHoldings(Colour colour, PieceType type, int32_t count);
+    // material and pieceSquareSum from the board and the hands, for when the values
+    // behind them have changed.
+    void recountSums();
 
     // Takes the last move back and restarts the turn's clock: 0 when done, -1 at the start.
     int32_t undoMove();

@@ -7,7 +7,6 @@
 #include "io/output.h"
 #include "uci/uci_commands.h"
 #include "uci/uci_info.h"
-#include "uci/uci_options.h"
 #include "uci/uci_search.h"
 #include "uci/uci_state.h"
 
@@ -36,7 +35,6 @@ void installUciFrontEnd() {
     keepToAnswers(isUciAnswer, "info string ");
     installUciSearchReport();
     setLongestInputLine(LONGEST_UCI_LINE);
-    clampTuningSettings();
 }
 
 void runUci() {

@@ -4,14 +4,10 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "eval/eval_settings.h"
 #include "io/output.h"
-#include "position/piece_square.h"
-#include "position/piece_values.h"
 #include "search/game_modes.h"
 #include "search/learn.h"
-#include "search/search_params.h"
-#include "search/search_state.h"
+#include "search/setting_table.h"
 #include "search/table_memory.h"
 #include "search/ttable.h"
 #include "uci/uci_position.h"
@@ -23,29 +19,7 @@ constexpr int64_t MEGABYTE = 1048576;
 constexpr int64_t MIN_HASH_MB = int64_t(MIN_TABLE_BYTES) / MEGABYTE;
 constexpr int64_t MAX_HASH_MB = 4096;
 
-struct TuningOption {
-    const char* name;
-    int32_t* field;
-    int32_t min;
-    int32_t max;
-};
-
-// Ranges small enough that no sum or product of the evaluation and the depth arithmetic
-// can overflow, wide enough for any sensible tuning.
-const TuningOption TUNING[] = {
-    {"rvalue", &pieceValues.pieceValue[ROOK], 0, 2000},
-    {"nvalue", &pieceValues.pieceValue[KNIGHT], 0, 2000},
-    {"bvalue", &pieceValues.pieceValue[BISHOP], 0, 2000},
-    {"qvalue", &pieceValues.pieceValue[QUEEN], 0, 2000},
-    {"checkext", &searchParams.checkext, 0, 8},
-    {"capext", &searchParams.capext, 0, 8},
-    {"forceext", &searchParams.forceext, 0, 8},
-    {"nullreduct", &searchParams.nullreduct, 0, 8},
-    {"nkfactor", &evalWeights.nkfactor, 0, 50},
-    {"bcfactor", &evalWeights.bcfactor, 0, 50},
-    {"defactor", &evalWeights.defactor, 0, 50},
-    {"sd", &searchParams.searchDepthLimit, 0, MAX_ITERATIONS - 1},
-};
+constexpr int64_t ONLY_THREAD = 1;
 
 void sendLine(const char* format, const char* name, int64_t a = 0, int64_t b = 0, int64_t c = 0) {
     char text[TEXT_SIZE];
@@ -88,17 +62,26 @@ bool setVariant(const char* value) {
     return true;
 }
 
-// Material and positional sums are kept incrementally in the position, so a new value
-// only holds once the position is set up again under it.
-bool setTuning(const TuningOption& option, const char* value) {
+// A setting takes the same range as its command; outside it, the nearest end.
+bool setSetting(const SettingRow& row, const char* value) {
     int64_t v;
-    if (!readInteger(value, option.min, option.max, v)) return false;
-    *option.field = int32_t(v);
-    if (option.field == &evalWeights.defactor) buildPieceSquareTables(evalWeights.defactor);
-    // Stored scores were found under the old value.
-    ttClear();
-    replayPosition();
+    if (!readInteger(value, row.lowest, row.highest, v)) return false;
+    redoAfterSettings(storeSetting(row, int32_t(v)));
     return true;
+}
+
+const SettingRow* uciSetting(const char* name) {
+    for (const SettingRow& row : settingRows())
+        if (row.uciName && sameWordAnyCase(name, row.uciName)) return &row;
+    return nullptr;
+}
+
+// One search thread for now; a client that asks for more must still be served.
+void setThreads(const char* value) {
+    char text[TEXT_SIZE];
+    std::snprintf(text, sizeof text, "info string Threads %.40s: the search runs on %" PRId64 " thread\n", value,
+                  ONLY_THREAD);
+    sendText(text);
 }
 
 bool setOption(const char* name, const char* value) {
@@ -109,7 +92,16 @@ bool setOption(const char* name, const char* value) {
         setHash(megabytes);
         return true;
     }
+    if (sameWordAnyCase(name, "Clear Hash")) {
+        ttClear();
+        return true;
+    }
+    if (sameWordAnyCase(name, "Threads")) {
+        setThreads(value);
+        return true;
+    }
     if (sameWordAnyCase(name, "Ponder")) return readCheck(value, uciState.ponderOption);
+    if (sameWordAnyCase(name, "UCI_AnalyseMode")) return readCheck(value, uciState.analyseMode);
     if (sameWordAnyCase(name, "OwnBook")) return readCheck(value, uciState.ownBook);
     if (sameWordAnyCase(name, "Learning")) {
         if (!readCheck(value, flag)) return false;
@@ -121,30 +113,31 @@ bool setOption(const char* name, const char* value) {
         replayPosition();
         return true;
     }
-    for (const TuningOption& option : TUNING)
-        if (sameWordAnyCase(name, option.name)) return setTuning(option, value);
+    if (const SettingRow* row = uciSetting(name)) return setSetting(*row, value);
     sendInfoString("unknown option", name);
     return true;
 }
 
 }  // namespace
 
-void clampTuningSettings() {
-    for (const TuningOption& option : TUNING) *option.field = std::clamp(*option.field, option.min, option.max);
-}
-
 void sendOptions() {
     sendLine("option name %s type spin default %" PRId64 " min %" PRId64 " max %" PRId64 "\n", "Hash",
              std::clamp(hashMegabytes(), MIN_HASH_MB, MAX_HASH_MB), MIN_HASH_MB, MAX_HASH_MB);
+    sendText("option name Clear Hash type button\n");
+    sendLine("option name %s type spin default %" PRId64 " min %" PRId64 " max %" PRId64 "\n", "Threads", ONLY_THREAD,
+             ONLY_THREAD, ONLY_THREAD);
     sendText("option name Ponder type check default false\n");
+    sendText(uciState.analyseMode ? "option name UCI_AnalyseMode type check default true\n"
+                                  : "option name UCI_AnalyseMode type check default false\n");
     sendText(gameModes.learningOn ? "option name Learning type check default true\n"
                                   : "option name Learning type check default false\n");
     sendText(uciState.ownBook ? "option name OwnBook type check default true\n"
                               : "option name OwnBook type check default false\n");
     sendText("option name UCI_Variant type combo default crazyhouse var crazyhouse var bughouse\n");
-    for (const TuningOption& option : TUNING)
-        sendLine("option name %s type spin default %" PRId64 " min %" PRId64 " max %" PRId64 "\n", option.name,
-                 *option.field, option.min, option.max);
+    for (const SettingRow& row : settingRows())
+        if (row.uciName)
+            sendLine("option name %s type spin default %" PRId64 " min %" PRId64 " max %" PRId64 "\n", row.uciName,
+                     *row.field, row.lowest, row.highest);
 }
 
 void setOptionCommand(const UciWords& words) {

@@ -71,6 +71,9 @@ TEST(BookProtocol, BookMovesArePlayedWithoutASearchUpToPlyNine) {
          "variant crazyhouse\nforce\n" + movesOf(SHUFFLE + " b1c3") + "go\n", ""},
         {"a line off the game is not used", "B d2d4 d7d5\n", "variant crazyhouse\ne2e4\n", ""},
         {"bughouse uses the book as well", "B e2e4 b8c6\n", "variant bughouse\nptell sitting\ne2e4\n", "b8c6"},
+        {"unticked in the engine dialog", "B e2e4 b8c6 b1c3\n", "option Own book=0\nvariant crazyhouse\ne2e4\n", ""},
+        {"ticked again", "B e2e4 b8c6 b1c3\n", "option Own book=0\noption Own book=1\nvariant crazyhouse\ne2e4\n",
+         "b8c6"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,9 +27,25 @@ const std::string SYNC_REPLY = "Illegal move: sync";
 // Stands for whichever move the engine chose; the line's format is still checked.
 const std::string ENGINE_MOVE = "move <engine's choice>";
 
-const std::string FEATURE =
+// The options of xboard's engine dialog come after the other features, before the end.
+const Lines FEATURES = {
     "feature ping=1 setboard=1 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "
-    "variants=\"crazyhouse,bughouse\" done=1";
+    "variants=\"crazyhouse,bughouse\"",
+    "feature option=\"Own book -check 1\"",
+    "feature option=\"Learning -check 0\"",
+    "feature option=\"rvalue -spin 200 -10000 10000\"",
+    "feature option=\"nvalue -spin 192 -10000 10000\"",
+    "feature option=\"bvalue -spin 195 -10000 10000\"",
+    "feature option=\"qvalue -spin 390 -10000 10000\"",
+    "feature option=\"checkext -spin 3 -100 100\"",
+    "feature option=\"capext -spin 2 -100 100\"",
+    "feature option=\"forceext -spin 2 -100 100\"",
+    "feature option=\"nullreduct -spin 2 0 100\"",
+    "feature option=\"nkfactor -spin 5 -1000 1000\"",
+    "feature option=\"bcfactor -spin 5 -1000 1000\"",
+    "feature option=\"defactor -spin 3 -1000 1000\"",
+    "feature done=1",
+};
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";
 const Lines GAME_END = {"tellics gameend1", "tellics gameend2", "tellics gameend3", "tellics gameend4"};
 const std::string TABLES_16 = "Created 16777216 byte transposition table and 4194304 byte learn table.";
@@ -150,8 +166,8 @@ void runScripts(const std::vector<NamedScript>& cases) {
 TEST(ProtocolGame, HandshakeAnnouncesFeaturesAndGameEndOnce) {
     runScript({
         {"xboard", GAME_END},
-        {"protover 2", {FEATURE}},
-        {"protover 1", {FEATURE}},
+        {"protover 2", FEATURES},
+        {"protover 1", FEATURES},
         {"xboard", {}},
     });
 }

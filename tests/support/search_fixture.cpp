@@ -48,6 +48,8 @@ RootResult searchRootOn(const Position& game, int32_t depthLimit, int32_t clockM
     initialClock = clockMs;
     searchParams.searchDepthLimit = depthLimit;
     searchPosition = gamePosition;
+    // As the think driver does: a command before the search steers nothing yet.
+    searchControl.stopSearch = searchControl.searchAgain = searchControl.moveNow = 0;
     RootResult result{NO_MOVE, 0, ""};
     beginStdoutCapture();
     searchRoot(MAX_ITERATIONS, result.move, result.score);

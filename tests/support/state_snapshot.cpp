@@ -1,5 +1,7 @@
 #include "support/state_snapshot.h"
 
+#include "position/piece_square.h"
+
 StateSnapshot takeSnapshot() {
     return StateSnapshot{pieceValues, evalWeights, partnerOutlook, searchParams, searchControl, searchLimits,
                          gameModes,   sittingState, session,      gameStart,    pendingPongs,  boardEdit,
@@ -22,4 +24,6 @@ void restoreSnapshot(const StateSnapshot& s) {
     uciState = s.uciState;
     systemFiles = s.systemFiles;
     partnerTalk = s.partnerTalk;
+    // The tables are built from a setting, so they go back with it.
+    buildPieceSquareTables(evalWeights.defactor);
 }

@@ -17,9 +17,12 @@ struct BenchRun {
     int status = -1;
 };
 
-BenchRun runBench(const std::vector<std::string>& arguments) {
+// startUpFile, when not empty, is the start-up personality file of the run.
+BenchRun runBench(const std::vector<std::string>& arguments, const std::string& startUpFile = "") {
     EngineProcess engine;
     BenchRun run;
+    if (!startUpFile.empty() && (!makeEngineDirectory(engine) || !writeWholeFile(engine.directory + "/qv-4kR9.ini", startUpFile)))
+        return run;
     if (!startEngine(engine, arguments)) return run;
     closeEngineInput(engine);
     std::vector<std::string> lines;
@@ -74,4 +77,24 @@ TEST(Bench, TheDefaultBenchGivesThePinnedSignature) {
     const BenchRun run = runBench({"bench"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.nodes, "Nodes searched: " + expected);
+}
+
+// The start-up file is read after the tables are first built; each of its settings still
+// counts in the search, and one that restates a default changes nothing.
+TEST(Bench, TheStartUpFileSettingsCountInTheSearch) {
+    const BenchRun plain = runBench({"bench", "5"});
+    ASSERT_TRUE(isCountAfter(plain.nodes, "Nodes searched: ")) << plain.nodes;
+    const struct {
+        const char* file;
+        bool sameAsDefaults;
+    } cases[] = {
+        {"defactor 30\n", false}, {"defactor 0\n", false}, {"nkfactor 3\n", false},
+        {"qvalue 600\n", false},  {"defactor 3\n", true},  {"qvalue 390\ndefactor 3\nmultipv 1\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const BenchRun run = runBench({"bench", "5"}, c.file);
+        ASSERT_TRUE(isCountAfter(run.nodes, "Nodes searched: ")) << run.nodes;
+        EXPECT_EQ(run.nodes == plain.nodes, c.sameAsDefaults) << run.nodes;
+    }
 }

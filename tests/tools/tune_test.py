@@ -11,7 +11,7 @@ import tune  # noqa: E402
 
 SETTINGS = tune.free_settings()
 # An optimum away from the defaults, inside every range.
-OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2]
+OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5]
 
 
 def toy_score(values):
@@ -108,9 +108,44 @@ class ProgressTest(unittest.TestCase):
         text = tune.ini_text(theta)
         self.assertEqual(text.splitlines()[0], 'rvalue 213')
         self.assertEqual(len(text.splitlines()), len(SETTINGS))
-        self.assertNotIn('defactor', text)
+        # The development factor counts from the start-up file, so it is tuned too; the
+        # search limits are not.
+        self.assertIn('defactor 3', text)
+        for held in ('sd', 'timerule', 'moveoverhead', 'multipv'):
+            self.assertNotIn(held + ' ', text)
         words = {l.split()[0] for l in text.splitlines()}
         self.assertEqual(words, {s.command for s in SETTINGS})
+
+
+class ListingTest(unittest.TestCase):
+    def test_the_engine_lists_the_settings_tuned_before(self):
+        names = [t.name for t in SETTINGS]
+        self.assertEqual(names, ['rvalue', 'nvalue', 'bvalue', 'qvalue', 'checkext', 'capext',
+                                 'forceext', 'nullreduct', 'nkfactor', 'bcfactor', 'defactor'])
+        self.assertEqual(len(OPTIMUM), len(SETTINGS))
+        for t, o in zip(SETTINGS, OPTIMUM):
+            self.assertTrue(t.low <= t.default <= t.high and t.low <= o <= t.high, t.name)
+
+    def test_the_listing_gives_ranges_defaults_and_the_held_settings(self):
+        text = ('feature done=1\n'
+                'setting qvalue 900 -10000 10000 390\n'
+                'setting sd 5 0 32 0\n'
+                'setting broken 1 2\n'
+                'setting newweight 7 0 100 48\n'
+                'setting end\n'
+                'setting after 1 0 2 1\n')
+        listed = tune.parse_listing(text)
+        self.assertEqual([t.name for t in listed], ['qvalue', 'sd', 'newweight'])
+        queen, depth, new = listed
+        # The default, not the value a start-up file left.
+        self.assertEqual((queen.default, queen.low, queen.high, queen.step, queen.free), (390, -10000, 10000, 25, True))
+        self.assertFalse(depth.free)
+        self.assertEqual((new.step, new.free), (4.0, True))
+        self.assertEqual([t.name for t in tune.free_settings(listed)], ['qvalue', 'newweight'])
+
+    def test_a_listing_without_its_end_is_refused(self):
+        with self.assertRaises(SystemExit):
+            tune.parse_listing('setting qvalue 390 -10000 10000 390\n')
 
 
 if __name__ == '__main__':

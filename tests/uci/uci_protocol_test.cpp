@@ -99,22 +99,27 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "id name Quorvanel 4kR9",
         "id author the Quorvanel team",
         "option name Hash type spin default 16 min 16 max 4096",
+        "option name Clear Hash type button",
+        "option name Threads type spin default 1 min 1 max 1",
         "option name Ponder type check default false",
+        "option name UCI_AnalyseMode type check default false",
         "option name Learning type check default false",
         "option name OwnBook type check default true",
         "option name UCI_Variant type combo default crazyhouse var crazyhouse var bughouse",
-        "option name rvalue type spin default 200 min 0 max 2000",
-        "option name nvalue type spin default 192 min 0 max 2000",
-        "option name bvalue type spin default 195 min 0 max 2000",
-        "option name qvalue type spin default 390 min 0 max 2000",
-        "option name checkext type spin default 3 min 0 max 8",
-        "option name capext type spin default 2 min 0 max 8",
-        "option name forceext type spin default 2 min 0 max 8",
-        "option name nullreduct type spin default 2 min 0 max 8",
-        "option name nkfactor type spin default 5 min 0 max 50",
-        "option name bcfactor type spin default 5 min 0 max 50",
-        "option name defactor type spin default 3 min 0 max 50",
-        "option name sd type spin default 0 min 0 max 31",
+        "option name rvalue type spin default 200 min -10000 max 10000",
+        "option name nvalue type spin default 192 min -10000 max 10000",
+        "option name bvalue type spin default 195 min -10000 max 10000",
+        "option name qvalue type spin default 390 min -10000 max 10000",
+        "option name checkext type spin default 3 min -100 max 100",
+        "option name capext type spin default 2 min -100 max 100",
+        "option name forceext type spin default 2 min -100 max 100",
+        "option name nullreduct type spin default 2 min 0 max 100",
+        "option name nkfactor type spin default 5 min -1000 max 1000",
+        "option name bcfactor type spin default 5 min -1000 max 1000",
+        "option name defactor type spin default 3 min -1000 max 1000",
+        "option name sd type spin default 0 min 0 max 32",
+        "option name Move Overhead type spin default 0 min 0 max 5000",
+        "option name MultiPV type spin default 1 min 1 max 64",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
@@ -164,7 +169,15 @@ TEST(UciProtocol, OptionsAreSetByNameInAnyCaseAndBadOnesAreAnswered) {
         {"setoption name Ponder value true", {}},
         {"setoption name OwnBook value maybe", {"info string bad value for option OwnBook"}},
         {"setoption name UCI_Variant value chess", {"info string bad value for option UCI_Variant"}},
-        {"setoption name Move Overhead value 30", {"info string unknown option Move Overhead"}},
+        {"setoption name Move Overhead value 30", {}},
+        {"setoption name multipv value 3", {}},
+        {"setoption name MultiPV value three", {"info string bad value for option MultiPV"}},
+        {"setoption name UCI_AnalyseMode value true", {}},
+        {"setoption name UCI_AnalyseMode value yes", {"info string bad value for option UCI_AnalyseMode"}},
+        {"setoption name Clear Hash", {}},
+        {"setoption name Threads value 4", {"info string Threads 4: the search runs on 1 thread"}},
+        {"setoption name Threads value 1", {"info string Threads 1: the search runs on 1 thread"}},
+        {"setoption name Move Underhead value 30", {"info string unknown option Move Underhead"}},
         {"setoption value 3", {"info string setoption needs: setoption name NAME value VALUE"}},
         {"setoption name Learning value true", {"info string Created empty learn file.", "info string learning is on"}},
     };
@@ -196,9 +209,9 @@ TEST(UciProtocol, PieceValuesAndTheVariantTakeEffectOnTheSetPosition) {
     EXPECT_GT(dearer, plain + 500);
     EXPECT_EQ(scoreAfter(up), dearer);
     // A value past the range is taken as its maximum.
-    const int64_t clamped = scoreAfter("setoption name qvalue value 5000\n");
+    const int64_t clamped = scoreAfter("setoption name qvalue value 50000\n");
     EXPECT_GT(clamped, dearer);
-    EXPECT_EQ(scoreAfter("setoption name qvalue value 2000\n"), clamped);
+    EXPECT_EQ(scoreAfter("setoption name qvalue value 10000\n"), clamped);
 
     // A pawn taken goes to the taker's hand in crazyhouse, to the partner in bughouse.
     const std::string drop = "position startpos moves e2e4 d7d5 e4d5 d8d5 P@e4\nisready\n";

@@ -1,0 +1,79 @@
+#include "search/setting_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "eval/eval_settings.h"
+#include "position/piece_square.h"
+#include "position/piece_values.h"
+#include "position/position.h"
+#include "search/search_params.h"
+#include "search/search_state.h"
+#include "search/ttable.h"
+
+namespace {
+
+// Each range keeps every sum and product the search and the evaluation make of the
+// setting inside 32 bits, with room to spare, even with a thousand pieces in hand.
+constexpr int32_t PIECE_VALUE_LIMIT = 10000;
+constexpr int32_t EXTENSION_LIMIT = 100;  // quarter plies
+constexpr int32_t FACTOR_LIMIT = 1000;
+
+constexpr uint32_t VALUE = REDO_MATERIAL | REDO_TABLES;
+constexpr uint32_t WEIGHT = REDO_TABLES;
+constexpr uint32_t SHAPE = REDO_TABLES;  // a differently shaped search stores other scores
+
+// The tuning settings come first, in the order the tuning tool has always kept them.
+const SettingRow ROWS[] = {
+    {"rvalue", &pieceValues.pieceValue[ROOK], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 200, VALUE, OFFER_DIALOG, "rvalue"},
+    {"nvalue", &pieceValues.pieceValue[KNIGHT], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 192, VALUE, OFFER_DIALOG, "nvalue"},
+    {"bvalue", &pieceValues.pieceValue[BISHOP], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 195, VALUE, OFFER_DIALOG, "bvalue"},
+    {"qvalue", &pieceValues.pieceValue[QUEEN], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 390, VALUE, OFFER_DIALOG, "qvalue"},
+    {"checkext", &searchParams.checkext, -EXTENSION_LIMIT, EXTENSION_LIMIT, 3, SHAPE, OFFER_DIALOG, "checkext"},
+    {"capext", &searchParams.capext, -EXTENSION_LIMIT, EXTENSION_LIMIT, 2, SHAPE, OFFER_DIALOG, "capext"},
+    {"forceext", &searchParams.forceext, -EXTENSION_LIMIT, EXTENSION_LIMIT, 2, SHAPE, OFFER_DIALOG, "forceext"},
+    {"nullreduct", &searchParams.nullreduct, 0, EXTENSION_LIMIT, 2, SHAPE, OFFER_DIALOG, "nullreduct"},
+    {"nkfactor", &evalWeights.nkfactor, -FACTOR_LIMIT, FACTOR_LIMIT, 5, WEIGHT, OFFER_DIALOG, "nkfactor"},
+    {"bcfactor", &evalWeights.bcfactor, -FACTOR_LIMIT, FACTOR_LIMIT, 5, WEIGHT, OFFER_DIALOG, "bcfactor"},
+    {"defactor", &evalWeights.defactor, -FACTOR_LIMIT, FACTOR_LIMIT, 3, REDO_PIECE_SQUARE | REDO_TABLES, OFFER_DIALOG,
+     "defactor"},
+    // Depths beyond the last iteration change nothing. xboard sets it itself.
+    {"sd", &searchParams.searchDepthLimit, 0, MAX_ITERATIONS, 0, REDO_NOTHING, OFFER_COMMAND_ONLY, "sd"},
+    {"timerule", &searchParams.timerule, 0, 1, 0, REDO_NOTHING, OFFER_COMMAND_ONLY, nullptr},
+    {"moveoverhead", &searchParams.moveoverhead, 0, 5000, 0, REDO_NOTHING, OFFER_COMMAND_ONLY, "Move Overhead"},
+    {"multipv", &searchParams.multipv, 1, 64, 1, REDO_NOTHING, OFFER_COMMAND_ONLY, "MultiPV"},
+};
+
+}  // namespace
+
+std::span<const SettingRow> settingRows() { return ROWS; }
+
+const SettingRow* findSetting(const char* name) {
+    for (const SettingRow& row : ROWS)
+        if (std::strcmp(row.name, name) == 0) return &row;
+    return nullptr;
+}
+
+uint32_t storeSetting(const SettingRow& row, int32_t value) {
+    value = std::clamp(value, row.lowest, row.highest);
+    if (*row.field == value) return REDO_NOTHING;
+    *row.field = value;
+    return row.redo;
+}
+
+uint32_t storeDefaultSettings() {
+    uint32_t redo = REDO_NOTHING;
+    for (const SettingRow& row : ROWS) redo |= storeSetting(row, row.byDefault);
+    // The pawn is the unit of every score, and the rest have no command.
+    if (pieceValues.pieceValue[PAWN] != 100) redo |= VALUE;
+    pieceValues.pieceValue[PAWN] = 100;
+    pieceValues.pieceValue[EMPTY] = pieceValues.pieceValue[KING] = 0;
+    searchParams.nullMoveMinDepth = 3;
+    return redo;
+}
+
+void redoAfterSettings(uint32_t redo) {
+    if (redo & REDO_PIECE_SQUARE) buildPieceSquareTables(evalWeights.defactor);
+    if (redo & (REDO_PIECE_SQUARE | REDO_MATERIAL)) gamePosition.recountSums();
+    if (redo & REDO_TABLES) ttClear();
+}
