@@ -63,7 +63,7 @@ def parse_game(text):
     for line in text.splitlines():
         m = TAG.match(line)
         if m:
-            tags[m.group(1)] = m.group(2)
+            tags[m.group(1)] = re.sub(r'\\(["\\])', r"\1", m.group(2))
         else:
             movetext.append(line)
     return Game(tags, "\n".join(movetext), text)
