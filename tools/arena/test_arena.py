@@ -1,5 +1,5 @@
-"""The arena's verdicts, played out with scripted engines (enginelib/fake_engine.py): every way a game
-ends, what the engines are sent, and what the results file says.
+"""The arena's verdicts, played out with scripted engines (tools/enginelib/fake_engine.py):
+every way a game ends, what the engines are sent, and what the results file says.
 
 Run: python3 -m unittest test_arena   (in tools/arena), or arena.py --self-test.
 """

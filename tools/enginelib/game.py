@@ -26,7 +26,6 @@ STOP_ANSWER_S = 5.0
 QUIT_WAIT_S = 3.0
 NODE_MOVE_S = 60.0
 
-Fault = EngineError
 
 
 class UciPlayer(UciEngine):
@@ -98,7 +97,7 @@ class Game:
         for move in self.opening:
             legal, _, _ = referee.look(self.start_fen, self.moves)
             if move not in legal:
-                raise Fault("referee", "opening", "%s is no legal move after %s" % (move, self.moves))
+                raise EngineError("referee", "opening", "%s is no legal move after %s" % (move, self.moves))
             self.moves.append(move)
         while True:
             legal, fen, checked = referee.look(self.start_fen, self.moves)
@@ -117,7 +116,7 @@ class Game:
                 return
             move = self.turn(engines, side)
             if move not in legal:
-                raise Fault(engines[side].name, "illegal move", "%s after %s" % (move, " ".join(self.moves)))
+                raise EngineError(engines[side].name, "illegal move", "%s after %s" % (move, " ".join(self.moves)))
             self.moves.append(move)
             self.clock[side] += self.increment
 
@@ -142,7 +141,7 @@ class Game:
         if not self.nodes:
             self.clock[side] -= int(round((at - started) * 1000))
             if self.clock[side] < 0:
-                raise Fault(e.name, "time forfeit", "%d ms over at ply %d" % (-self.clock[side], len(self.moves) + 1))
+                raise EngineError(e.name, "time forfeit", "%d ms over at ply %d" % (-self.clock[side], len(self.moves) + 1))
         words = line.split()
         move = words[1] if len(words) > 1 else "(none)"
         if e.ponder and not self.nodes and len(words) >= 4 and words[2] == "ponder":
@@ -174,7 +173,7 @@ class Game:
             wait_until = min(deadline, probe_at) if probe_at else deadline
             try:
                 at, line = e.read(wait_until)
-            except Fault as fault:
+            except EngineError as fault:
                 if probe_at and fault.kind == "hang" and time.monotonic() < deadline:
                     e.send("isready")
                     probe_sent, probe_at = time.monotonic(), None
