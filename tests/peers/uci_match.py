@@ -26,12 +26,11 @@ import os
 import random
 import statistics
 import sys
-from concurrent.futures import ThreadPoolExecutor
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from enginelib import openings as opening_book  # noqa: E402
-from enginelib.game import Game, pgn_text  # noqa: E402,F401
+from enginelib import match, openings as opening_book  # noqa: E402
+from enginelib.game import pgn_text  # noqa: E402
 
 
 def read_openings(path):
@@ -45,24 +44,9 @@ def play_match(config):
     openings = opening_book.read_openings(config["openings"]) if config.get("openings") else []
     config = dict(config, event=config.get("event", "uci_match game %d"))
     a, b = config["engines"]
-    games = []
-    for n in range(config["games"]):
-        white, black = (a, b) if n % 2 == 0 else (b, a)
-        games.append(Game(config, n + 1, white, black, opening_book.pick(openings, n)))
-    with ThreadPoolExecutor(max_workers=max(1, config.get("concurrency", 1))) as pool:
-        records = list(pool.map(lambda g: g.play(), games))
-    score = {a["name"]: 0.0, b["name"]: 0.0}
-    tally = {a["name"]: [0, 0, 0], b["name"]: [0, 0, 0]}  # wins, losses, draws
-    for r in records:
-        if r["result"] == "1/2-1/2":
-            for name in (r["white"], r["black"]):
-                score[name] += 0.5
-                tally[name][2] += 1
-        elif r["result"] in ("1-0", "0-1"):
-            winner, loser = (r["white"], r["black"]) if r["result"] == "1-0" else (r["black"], r["white"])
-            score[winner] += 1
-            tally[winner][0] += 1
-            tally[loser][1] += 1
+    records = match.play_games(config, match.pairings(a, b, config["games"], openings),
+                               config.get("concurrency", 1))
+    score, tally = match.tally(records, (a["name"], b["name"]))
     probes = [ms for r in records for ms in r["isready_ms"]]
     faults = [dict(r["fault"], game=r["number"]) for r in records if r["fault"]]
     w, l, d = tally[a["name"]]

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The referee's verdicts (Fairy-Stockfish's "go perft 1" and "d") and the game runner at
-a fixed node count, from an opening position, with a faulty engine."""
+a fixed node count, from an opening position, with a faulty engine, and the pairings.
 import os
 import shlex
 import sys
@@ -10,7 +10,7 @@ import unittest
 sys.dont_write_bytecode = True
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools')
 sys.path.insert(0, TOOLS)
-from enginelib import pgn  # noqa: E402
+from enginelib import match, pgn  # noqa: E402
 from enginelib.game import pgn_text, play_game, score_of  # noqa: E402
 from enginelib.openings import Opening  # noqa: E402
 from enginelib.referee import Referee, fairy_stockfish, repetition_key, verdict  # noqa: E402
@@ -114,6 +114,24 @@ class Runner(unittest.TestCase):
                                ['e2e4', 'e2e4'])
             self.assertEqual((record['fault']['engine'], record['fault']['kind'], record['result']),
                              ('referee', 'opening', '*'))
+
+
+
+class Pairs(unittest.TestCase):
+    def test_colours_reverse_within_a_pair_from_one_opening(self):
+        book = [Opening(START_FEN, ['e2e4'], 'one'), Opening(START_FEN, ['d2d4'], 'two')]
+        a, b = {'name': 'A'}, {'name': 'B'}
+        got = [(n, w['name'], bl['name'], o.name) for n, w, bl, o in match.pairings(a, b, 5, book)]
+        self.assertEqual(got, [(1, 'A', 'B', 'one'), (2, 'B', 'A', 'one'), (3, 'A', 'B', 'two'),
+                               (4, 'B', 'A', 'two'), (5, 'A', 'B', 'one')])
+
+    def test_tally(self):
+        records = [{'white': w, 'black': b, 'result': r} for w, b, r in
+                   (('A', 'B', '1-0'), ('B', 'A', '1-0'), ('A', 'B', '1/2-1/2'), ('B', 'A', '0-1'),
+                    ('A', 'B', '*'))]
+        score, counts = match.tally(records, ('A', 'B'))
+        self.assertEqual(score, {'A': 2.5, 'B': 1.5})
+        self.assertEqual(counts, {'A': [2, 1, 1], 'B': [1, 2, 1]})
 
 
 if __name__ == '__main__':
