@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The referee's verdicts (Fairy-Stockfish's "go perft 1" and "d") and the game runner at
-a fixed node count, from an opening position, with a faulty engine, and the pairings.
+a fixed node count, from an opening position, with a faulty engine, and the pairings."""
+
 import os
 import shlex
 import sys
