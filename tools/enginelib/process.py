@@ -115,6 +115,8 @@ class EngineProcess:
             pass
 
     def restart(self, grace=3.0, quit_line="quit"):
+        """A fresh process; for an engine with its own inbox (a shared one would still
+        get the old process's end of output)."""
         self.stop(grace, quit_line)
         return self.start()
 
