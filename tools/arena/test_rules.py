@@ -15,7 +15,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from enginelib import rules  # noqa: E402
 from enginelib.referee import Referee, fairy_stockfish  # noqa: E402
-from enginelib.rules import Bughouse, Position, divide, perft  # noqa: E402
+from enginelib.rules import Bughouse, Position, divide  # noqa: E402
 
 # (FEN with hands, depth): what each position exercises is in the comment beside it.
 PERFT_CASES = [

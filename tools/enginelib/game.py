@@ -20,7 +20,7 @@ from . import pgn
 from .openings import Opening
 from .process import EngineError
 from .referee import Referee, repetition_key, verdict
-from .uci import HANDSHAKE_S, START_FEN, UciEngine, go_line, position_line
+from .uci import START_FEN, UciEngine, go_line, position_line
 
 STOP_ANSWER_S = 5.0
 QUIT_WAIT_S = 3.0
