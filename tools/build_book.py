@@ -26,12 +26,19 @@ import subprocess
 import sys
 import threading
 
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from enginelib.process import EngineError  # noqa: E402
+from enginelib.uci import UciEngine  # noqa: E402
+
 # White's commonest first moves in crazyhouse play, most played first.
 COMMON_FIRST_MOVES = ['e2e4', 'd2d4', 'g1f3', 'b1c3', 'e2e3', 'c2c4', 'd2d3', 'g2g3',
                       'b2b3', 'f2f4', 'c2c3', 'a2a3']
 # Black's commonest answers to white's first move, most played first.
 COMMON_FIRST_REPLIES = ['e7e5', 'b8c6', 'd7d5', 'g8f6', 'e7e6', 'c7c5', 'c7c6', 'd7d6']
 LAST_BOOK_PLY = 9
+# How long past its search time an analyser may take to answer before it is given up.
+ANSWER_GRACE_S = 30.0
 
 
 def find_program(name):
@@ -58,39 +65,22 @@ class Analyser:
     """One Fairy-Stockfish process speaking UCI, playing crazyhouse."""
 
     def __init__(self, program, hash_mb=64):
-        self.proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        self.send('uci')
-        self.wait_for('uciok')
-        self.send('setoption name UCI_Variant value crazyhouse')
-        self.send('setoption name Threads value 1')
-        self.send('setoption name Hash value %d' % hash_mb)
+        self.engine = UciEngine('analyser', program, io_log=os.devnull, stderr_log=os.devnull).start()
+        self.engine.handshake('crazyhouse', {'Threads': 1, 'Hash': hash_mb}, seconds=ANSWER_GRACE_S)
         self.multipv = None
-
-    def send(self, line):
-        self.proc.stdin.write(line + '\n')
-        self.proc.stdin.flush()
-
-    def wait_for(self, word):
-        lines = []
-        for line in self.proc.stdout:
-            lines.append(line.rstrip('\n'))
-            if line.split()[:1] == [word]:
-                return lines
-        raise RuntimeError('analyser stopped before "%s"' % word)
 
     def best(self, moves, movetime, count):
         """The `count` best moves after `moves`, best first, from the deepest full iteration."""
+        e = self.engine
         if self.multipv != count:
-            self.send('setoption name MultiPV value %d' % count)
+            e.setoption('MultiPV', count)
             self.multipv = count
-        self.send('ucinewgame')
-        self.send('isready')
-        self.wait_for('readyok')
-        self.send('position startpos' + (' moves ' + ' '.join(map(to_uci_form, moves)) if moves else ''))
-        self.send('go movetime %d' % movetime)
+        e.new_game(ANSWER_GRACE_S)
+        e.send('position startpos' + (' moves ' + ' '.join(map(to_uci_form, moves)) if moves else ''))
+        e.send('go movetime %d' % movetime)
         by_depth = {}
-        lines = self.wait_for('bestmove')
+        lines = []
+        e.read_until('bestmove', movetime / 1000.0 + ANSWER_GRACE_S, lines)
         for line in lines:
             w = line.split()
             if w[:1] != ['info'] or 'pv' not in w or 'multipv' not in w or 'depth' not in w:
@@ -98,7 +88,7 @@ class Analyser:
             depth = int(w[w.index('depth') + 1])
             rank = int(w[w.index('multipv') + 1])
             by_depth.setdefault(depth, {})[rank] = w[w.index('pv') + 1]
-        bestmove = lines[-1].split()[1]
+        bestmove = (lines[-1].split() + ['(none)'])[1]
         if bestmove in ('(none)', '0000'):
             return []
         if count == 1 or not by_depth:
@@ -110,11 +100,7 @@ class Analyser:
         return list(dict.fromkeys(found))  # the same move twice would grow one line twice
 
     def close(self):
-        try:
-            self.send('quit')
-            self.proc.wait(timeout=5)
-        except Exception:
-            self.proc.kill()
+        self.engine.stop(5)
 
 
 class Pool:
@@ -226,7 +212,10 @@ def main():
     if not os.access(args.engine, os.X_OK):
         sys.exit('build_book: no engine at %s (build it first)' % args.engine)
     log = lambda text: print('build_book: ' + text, file=sys.stderr, flush=True)
-    pool = Pool(find_program(args.analyser), args.jobs)
+    try:
+        pool = Pool(find_program(args.analyser), args.jobs)
+    except EngineError as error:
+        sys.exit('build_book: %s' % error)
     try:
         with concurrent.futures.ThreadPoolExecutor(args.jobs) as executor:
             lines = []
@@ -236,6 +225,8 @@ def main():
                                   COMMON_FIRST_REPLIES[:args.first_replies], executor, log):
                     lines.append((side, moves))
             verdicts = list(executor.map(lambda l: check_line(args.engine, l[1]), lines))
+    except EngineError as error:
+        sys.exit('build_book: %s' % error)
     finally:
         pool.close()
     bad = [' '.join([s] + m) for (s, m), ok in zip(lines, verdicts) if not ok]

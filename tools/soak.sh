@@ -139,38 +139,20 @@ EOF
 
 # One pair of games on its own display, in its own directories.
 run_pair() {
-    local job=$1 n=$2 dir display="" status
+    local job=$1 n=$2 dir status
     dir=$out/jobs/$(printf '%03d' "$job")
-    # Not local: the EXIT trap runs after the function has returned.
-    xvfb_pid=""
-    mkdir -p "$dir"/first "$dir"/second "$dir"/home "$dir"/xboard
+    mkdir -p "$dir"/first "$dir"/second
     [ -n "$book" ] && cp "$book" "$dir/first/"
     for f in "${engine_files[@]}"; do cp "$f" "$dir/first/"; done
-    trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
-    trap 'exit 1' INT TERM HUP
-    "$xvfb" -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 200); do
-        display=$(head -n1 "$dir/display" 2>/dev/null)
-        [ -n "$display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$display" ]; then
-        echo "setup: Xvfb gave no display: $(tail -n 3 "$dir/xvfb.log" | tr '\n' ' ')" >"$dir/status"
-        return
-    fi
     local opening_args=() opening=0
     if [ "$n_openings" -gt 0 ]; then
         opening=$(( (job - 1) % n_openings + 1 ))
         opening_args=(-loadGameFile "$openings" -loadGameIndex "$opening")
     fi
     printf 'opening\t%s\ngames\t%s\n' "$opening" "$n" >"$dir/meta"
-    # A private HOME keeps xboard from reading or writing anyone's ~/.xboardrc; without
-    # DB_DIRECTORY our engine finds only what is in its own directory.
-    (
-        cd "$dir/xboard" &&
-        HOME=$dir/home DISPLAY=:$display exec env -u DB_DIRECTORY timeout -k 10 "$job_limit" "$xboard" -noGUI \
+    # Without DB_DIRECTORY our engine finds only what is in its own directory.
+    PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$here python3 -m enginelib.xboard --dir "$dir" \
+        --limit "$job_limit" --xboard "$xboard" --xvfb "$xvfb" --unset DB_DIRECTORY -- -noGUI \
             -variant crazyhouse -matchGames "$n" "${opening_args[@]}" \
             -fcp "$engine" -fd "$dir/first" \
             -scp "$opponent_cmd" -sd "$dir/second" \
@@ -178,12 +160,13 @@ run_pair() {
             -autoCallFlag true -testClaims true \
             -saveGameFile "$dir/games.pgn" \
             -debugMode true -nameOfDebugFile "$dir/xboard-debug.log" \
-            -popupExitMessage false -saveSettingsOnExit false -soundProgram ""
-    ) >"$dir/xboard.out" 2>&1
+            -popupExitMessage false -saveSettingsOnExit false -soundProgram "" 2>"$dir/setup.err"
     status=$?
-    echo "exit $status" >"$dir/status"
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
+    if [ "$status" -eq 125 ]; then
+        tr '\n' ' ' <"$dir/setup.err" >"$dir/status"
+    else
+        echo "exit $status" >"$dir/status"
+    fi
 }
 
 pids=()

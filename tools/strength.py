@@ -27,7 +27,11 @@ import subprocess
 import sys
 import tempfile
 
+sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from enginelib import pgn  # noqa: E402
+
 REPO = os.path.dirname(HERE)
 Z95 = 1.959963984540054
 START_FILE = 'qv-4kR9.ini'
@@ -66,23 +70,11 @@ def format_stats(st):
 
 def read_pgn_games(path):
     """The games of a PGN file as texts, each beginning at its [Event tag."""
-    games, current = [], []
     with open(path) as f:
-        for line in f:
-            if line.startswith('[Event ') and current:
-                games.append(''.join(current))
-                current = []
-            if current or line.startswith('[Event '):
-                current.append(line)
-    if current:
-        games.append(''.join(current))
-    return games
+        return pgn.game_texts(f.read())
 
 
-def write_pgn(games, path):
-    with open(path, 'w') as f:
-        for g in games:
-            f.write(g.rstrip('\n') + '\n\n')
+write_pgn = pgn.write_texts
 
 
 def read_scores(out_dir):

@@ -34,6 +34,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import strength  # noqa: E402
+from enginelib import pgn  # noqa: E402
 
 
 class Setting:
@@ -206,7 +207,8 @@ class Matches:
 
     def __init__(self, args, work):
         self.args, self.work = args, work
-        games = strength.read_pgn_games(args.openings)
+        with open(args.openings) as f:
+            games = pgn.game_texts(f.read())
         a, _, b = (args.lines or '1-%d' % len(games)).partition('-')
         self.openings = games[int(a) - 1:int(b or a)]
         if not self.openings:
@@ -219,8 +221,8 @@ class Matches:
         os.makedirs(it, exist_ok=True)
         n = len(self.openings)
         chosen = [self.openings[(k * args.pairs + j) % n] for j in range(args.pairs)]
-        pgn = os.path.join(it, 'openings.pgn')
-        strength.write_pgn(chosen, pgn)
+        openings = os.path.join(it, 'openings.pgn')
+        pgn.write_texts(chosen, openings)
         results = {}
 
         def one(tag, values):
@@ -230,7 +232,7 @@ class Matches:
             results[tag] = strength.run_match(
                 os.path.join(it, tag), args.opponent, 2 * args.pairs, args.tc,
                 engine=args.engine, odds=args.odds, parallel=args.parallel, settings=ini,
-                book=args.book, openings=pgn, quiet=True)
+                book=args.book, openings=openings, quiet=True)
 
         threads = [threading.Thread(target=one, args=(t, v)) for t, v in
                    (('plus', plus), ('minus', minus))]

@@ -10,8 +10,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import uci_match  # noqa: E402
 
-FAKE = "%s %s" % (sys.executable, os.path.join(HERE, "fake_uci_engine.py"))
 REFEREE = "/usr/games/fairy-stockfish"
+FAKE = "%s %s --wrap %s" % (sys.executable, os.path.join(HERE, "..", "..", "tools", "enginelib", "fake_engine.py"),
+                            REFEREE)
 
 
 def config(workdir, first, games=1, **extra):

@@ -61,29 +61,13 @@ pgn=$work/games.pgn
 log=$work/xboard-debug.log
 out=$work/xboard.out
 
-# -displayfd lets the server pick a free display, so parallel runs cannot collide.
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-"$xvfb" -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-for _ in $(seq 200); do
-    display=$(head -n1 "$work/display" 2>/dev/null)
-    [ -n "$display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -n "$display" ] || fail "Xvfb gave no display number within 20 s"
-
-# A private HOME keeps xboard from reading or writing anyone's ~/.xboardrc.
-# 20 s per side for 40 moves; claims are tested and flags called so that a wrong claim
-# or a stalled engine ends the game with a telling reason.
+# xboard on its own Xvfb display with a private HOME, within the time limit. 20 s per
+# side for 40 moves; claims are tested and flags called so that a wrong claim or a
+# stalled engine ends the game with a telling reason.
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 start=$(date +%s)
-(
-    cd "$work/xboard" &&
-    HOME=$work/home DISPLAY=:$display exec env -u DB_DIRECTORY timeout -k 10 "$match_limit" "$xboard" -noGUI \
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$tools python3 -m enginelib.xboard --dir "$work" \
+    --limit "$match_limit" --xboard "$xboard" --xvfb "$xvfb" --unset DB_DIRECTORY -- -noGUI \
         -variant crazyhouse -matchGames "$games" \
         -fcp "$engine" -fd "$work/quorvanel" \
         -scp "$sjeng" -sd "$work/sjeng" \
@@ -91,8 +75,7 @@ start=$(date +%s)
         -autoCallFlag true -testClaims true \
         -saveGameFile "$pgn" \
         -debugMode true -nameOfDebugFile "$log" \
-        -popupExitMessage false -saveSettingsOnExit false -soundProgram ""
-) >"$out" 2>&1
+        -popupExitMessage false -saveSettingsOnExit false -soundProgram "" 2>"$work/setup.err"
 status=$?
 elapsed=$(( $(date +%s) - start ))
 echo "xboard finished with status $status after ${elapsed} s"
@@ -102,7 +85,9 @@ report() {
     fail "${#problems[@]} problem(s) in the match"
 }
 # Whatever was saved is still looked at, since it usually tells what went wrong.
-if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+if [ "$status" -eq 125 ]; then
+    fail "$(cat "$work/setup.err")"
+elif [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
     problems+=("the match did not finish within $match_limit s")
 elif [ "$status" -ne 0 ]; then
     problems+=("xboard exited with status $status")
@@ -111,38 +96,7 @@ fi
 [ -s "$pgn" ] || { problems+=("xboard saved no games: $(tail -n 5 "$out")"); report; }
 
 # One line per game: white|black|result tag|closing token|last comment|plies|bad tokens
-summary=$(awk '
-    function flush() {
-        if (!started) return
-        text = moves; reason = ""
-        while (match(text, /\{[^}]*\}/)) {
-            reason = substr(text, RSTART + 1, RLENGTH - 2)
-            text = substr(text, 1, RSTART - 1) " " substr(text, RSTART + RLENGTH)
-        }
-        gsub(/\([^()]*\)/, " ", text); gsub(/\$[0-9]+/, " ", text)
-        n = split(text, tok, /[ \t]+/); plies = 0; last = ""; bad = ""
-        for (i = 1; i <= n; i++) {
-            t = tok[i]; sub(/^[0-9]+\.+/, "", t)
-            if (t == "") continue
-            if (last != "") {
-                if (last ~ /^([KQRBN]?[a-h]?[1-8]?x?[a-h][1-8](=[QRBN])?|[PNBRQ]@[a-h][1-8]|O-O(-O)?)[+#]?$/) plies++
-                else bad = bad " " last
-            }
-            last = t
-        }
-        gsub(/\|/, "/", reason)
-        print white "|" black "|" result "|" last "|" reason "|" plies "|" bad
-        started = 0; moves = ""; white = black = result = ""
-    }
-    function tag(line) { sub(/^[^"]*"/, "", line); sub(/"[^"]*$/, "", line); return line }
-    /^\[Event / { flush(); started = 1; next }
-    /^\[White / { white = tag($0); next }
-    /^\[Black / { black = tag($0); next }
-    /^\[Result / { result = tag($0); next }
-    /^\[/ { next }
-    { moves = moves " " $0 }
-    END { flush() }
-' "$pgn")
+summary=$(PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$tools python3 -m enginelib.pgn summary "$pgn")
 
 played=$(printf '%s' "$summary" | grep -c .)
 [ "$played" -eq "$games" ] || problems+=("expected $games games in $pgn, found $played")
@@ -177,7 +131,7 @@ while IFS='|' read -r white black result closing reason plies bad; do
         problems+=("game $game: Quorvanel ($ours) lost on time: {$reason}")
     fi
     shopt -u nocasematch
-    [ -z "$bad" ] || problems+=("game $game: unreadable moves in the record:$bad")
+    [ -z "$bad" ] || problems+=("game $game: unreadable moves in the record: $bad")
     if [ "$plies" -lt "$min_plies" ] || [ "$plies" -gt "$max_plies" ]; then
         problems+=("game $game: $plies plies, outside $min_plies..$max_plies")
     fi

@@ -10,28 +10,20 @@ server's engine interface (xboard's zippy mode) feeds them. See README.md beside
 import argparse
 import json
 import os
+import queue
 import re
-import selectors
 import shlex
 import shutil
-import signal
-import subprocess
 import sys
-import time
 from collections import Counter
 
 sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import rules  # noqa: E402
-from rules import BLACK, WHITE, Bughouse, move_text, other  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from enginelib import rules  # noqa: E402
+from enginelib.cecp import CecpEngine  # noqa: E402
+from enginelib.process import now  # noqa: E402
+from enginelib.rules import BLACK, WHITE, Bughouse, move_text, other  # noqa: E402
 
-SANITIZER_MARKS = ("runtime error:", "AddressSanitizer", "LeakSanitizer", "ThreadSanitizer",
-                   "UndefinedBehaviorSanitizer")
-# Features the arena knows; anything else is rejected, as xboard does.
-KNOWN_FEATURES = {"ping", "setboard", "playother", "san", "usermove", "time", "draw", "sigint",
-                  "sigterm", "reuse", "analyze", "myname", "variants", "colors", "ics", "name",
-                  "pause", "nps", "debug", "memory", "smp", "egt", "option", "done", "exclude",
-                  "setscore", "highlight"}
 CLAIMS = ("1-0", "0-1", "1/2-1/2", "*")
 SITTING_WORDS = ("sitting", "frozen")
 # Sjeng's answer to "sit" says it is sitting too, in words of its own.
@@ -44,120 +36,26 @@ def usage_error(message):
     sys.exit(2)
 
 
-def now():
-    return time.monotonic()
-
-
 def first_word(text):
     words = text.split()
     return re.sub(r"[^\w@-]+$", "", words[0].lower()) if words else ""
 
 
-class Engine:
-    """One engine process and its pipes. Output is read without blocking and split into
-    lines; input is queued so that an engine that stops reading cannot stop the arena."""
+class Engine(CecpEngine):
+    """One engine of the game, its lines going to the game's shared inbox."""
 
-    def __init__(self, name, command, team, workdir, logdir, t0):
-        self.name, self.command, self.team = name, command, team
-        self.t0 = t0
-        self.io_log = open(os.path.join(logdir, name + ".io.log"), "w", encoding="utf-8")
-        self.stderr_path = os.path.join(logdir, name + ".stderr.log")
-        self.stderr_file = open(self.stderr_path, "wb")
-        self.proc = subprocess.Popen(shlex.split(command), cwd=workdir, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=self.stderr_file,
-                                     start_new_session=True)
-        os.set_blocking(self.proc.stdout.fileno(), False)
-        os.set_blocking(self.proc.stdin.fileno(), False)
-        self.inbuf = b""
-        self.outbuf = b""
-        self.out_pending_since = None
-        self.eof = False
-        self.features = {}
-        self.features_done = False
-        self.saw_feature = False
-        self.myname = name
+    def __init__(self, name, command, team, workdir, logdir, t0, inbox):
+        super().__init__(name, command, workdir, io_log=os.path.join(logdir, name + ".io.log"),
+                         stderr_log=os.path.join(logdir, name + ".stderr.log"), inbox=inbox, t0=t0)
+        self.team = team
+        self.start()
         self.last_output = now()
         self.last_ptell = None  # (time, text) of the last message to the partner
         self.ptell_count = 0
         self.board = self.colour = None
 
-    def stamp(self):
-        return "%9.3f" % (now() - self.t0)
-
     def send(self, line):
-        if self.eof:
-            return
-        self.io_log.write("%s > %s\n" % (self.stamp(), line))
-        if not self.outbuf:
-            self.out_pending_since = now()
-        self.outbuf += (line + "\n").encode()
-        self.flush()
-
-    def flush(self):
-        while self.outbuf and not self.eof:
-            try:
-                n = os.write(self.proc.stdin.fileno(), self.outbuf)
-            except BlockingIOError:
-                return
-            except (BrokenPipeError, OSError):
-                self.outbuf = b""
-                return
-            self.outbuf = self.outbuf[n:]
-            self.out_pending_since = now() if self.outbuf else None
-
-    def read_lines(self):
-        """Lines that arrived since the last call; sets eof when the process closed its
-        output."""
-        lines = []
-        while True:
-            try:
-                chunk = os.read(self.proc.stdout.fileno(), 65536)
-            except BlockingIOError:
-                break
-            except OSError:
-                chunk = b""
-            if not chunk:
-                self.eof = True
-                break
-            self.inbuf += chunk
-        while b"\n" in self.inbuf:
-            raw, self.inbuf = self.inbuf.split(b"\n", 1)
-            lines.append(raw.decode("utf-8", "replace").rstrip("\r"))
-        if self.eof and self.inbuf:
-            lines.append(self.inbuf.decode("utf-8", "replace"))
-            self.inbuf = b""
-        if lines:
-            self.last_output = now()
-        for line in lines:
-            self.io_log.write("%s < %s\n" % (self.stamp(), line))
-        return lines
-
-    def stop(self, grace):
-        """Waits `grace` seconds for the process to leave, then ends its process group."""
-        deadline = now() + grace
-        while self.proc.poll() is None and now() < deadline:
-            time.sleep(0.05)
-        killed = False
-        if self.proc.poll() is None:
-            killed = True
-            try:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            self.proc.wait()
-        for f in (self.proc.stdin, self.proc.stdout):
-            try:
-                f.close()
-            except OSError:
-                pass
-        self.stderr_file.close()
-        self.io_log.close()
-        return killed
-
-    def sanitizer_lines(self):
-        with open(self.stderr_path, "rb") as f:
-            text = f.read().decode("utf-8", "replace")
-        return [ln for ln in text.splitlines() if any(m in ln for m in SANITIZER_MARKS)]
+        return False if self.eof else super().send(line)
 
 
 class GameOver(Exception):
@@ -223,40 +121,32 @@ class Game:
         self.logdir = os.path.join(args.out, "game-%03d" % self.number)
         os.makedirs(self.logdir, exist_ok=True)
         self.t0 = now()
+        self.inbox = queue.Queue()
         for board in rules.BOARDS:
             for colour in (WHITE, BLACK):
                 name = self.seats[board][colour]
                 workdir = os.path.join(args.out, "work", name)
                 os.makedirs(workdir, exist_ok=True)
                 e = Engine(name, self.s.commands[name], self.s.team_of[name], workdir, self.logdir,
-                           self.t0)
+                           self.t0, self.inbox)
                 e.board, e.colour = board, colour
                 self.engines[name] = e
-        self.sel = selectors.DefaultSelector()
         for e in self.engines.values():
-            self.sel.register(e.proc.stdout, selectors.EVENT_READ, e)
-        for e in self.engines.values():
-            e.send("xboard")
-            e.send("protover 2")
+            e.begin_handshake()
 
     def handshake(self):
         """Features for up to feature_timeout seconds (longer after done=0), then ping."""
         args = self.s.args
-        start = now()
 
         def waiting():
             out = []
             for e in self.engines.values():
-                if e.features_done:
-                    continue
-                limit = args.done0_timeout if e.features.get("done") == "0" else args.feature_timeout
-                if now() - start < limit:
+                state = e.handshake_state(args.feature_timeout, args.done0_timeout)
+                if state == "wait":
                     out.append(e)
-                elif e.features.get("done") == "0":
-                    self.fault(e, "stall", "no feature done=1 within %gs of done=0" % limit)
+                elif state == "stall":
+                    self.fault(e, "stall", "no feature done=1 within %gs of done=0" % args.done0_timeout)
                     self.lose(e, "stall", "%s did not finish its feature list" % e.name)
-                else:
-                    e.features_done = True  # a protocol-1 engine: no features, go on after the wait
             return out
 
         while waiting():
@@ -317,24 +207,27 @@ class Game:
 
     # ---- the loop
     def pump(self, timeout, pings=None):
-        for key, _ in self.sel.select(timeout):
-            e = key.data
-            at = now()
-            lines = e.read_lines()
-            for i, line in enumerate(lines):
-                try:
-                    self.handle_line(e, line, at, pings)
-                except GameOver:
-                    self.late_claims(e, lines[i + 1:])
-                    raise
-            if e.eof:
-                self.sel.unregister(e.proc.stdout)
-                code = e.proc.wait()
+        batch = []
+        try:
+            batch.append(self.inbox.get(timeout=timeout))
+            while True:
+                batch.append(self.inbox.get_nowait())
+        except queue.Empty:
+            pass
+        for i, (e, at, line) in enumerate(batch):
+            if line is None:
+                e.eof = True
+                code = e.exit_status()
                 self.fault(e, "crash", "process ended (exit status %s)" % code)
                 self.lose(e, "crash", "%s crashed" % e.name)
+            e.last_output = at
+            try:
+                self.handle_line(e, line, at, pings)
+            except GameOver:
+                self.late_claims(e, [ln for f, _, ln in batch[i + 1:] if f is e and ln is not None])
+                raise
         for e in self.engines.values():
-            e.flush()
-            if e.outbuf and now() - e.out_pending_since > self.s.args.stall_timeout:
+            if e.backlog_age() > self.s.args.stall_timeout:
                 self.fault(e, "stall", "stopped reading its input for %gs" % self.s.args.stall_timeout)
                 self.lose(e, "stall", "%s stopped reading" % e.name)
 
@@ -411,16 +304,7 @@ class Game:
                 self.record_claim(e, line, now(), late=True)
 
     def handle_features(self, e, line):
-        e.saw_feature = True
-        for key, value in re.findall(r'(\w+)=("[^"]*"|\S+)', line):
-            value = value.strip('"')
-            e.features[key] = value
-            accept = key in KNOWN_FEATURES and not (key == "san" and value == "1")
-            e.send(("accepted " if accept else "rejected ") + key)
-            if key == "done" and value == "1":
-                e.features_done = True
-            if key == "myname":
-                e.myname = value
+        e.take_features(line)
 
     def handle_tellics(self, e, text, at):
         stamp = round(at - self.t0, 3)
@@ -505,16 +389,15 @@ class Game:
             end_at = now() + 0.3
             while now() < end_at:
                 try:
-                    for key, _ in self.sel.select(0.05):
-                        self.late_claims(key.data, key.data.read_lines())
-                        if key.data.eof:
-                            self.sel.unregister(key.data.proc.stdout)
-                except (ValueError, KeyError):
-                    pass
+                    e, _, line = self.inbox.get(timeout=max(end_at - now(), 0.0))
+                except queue.Empty:
+                    break
+                if line is not None:
+                    self.late_claims(e, [line])
             for e in self.engines.values():
                 e.send("quit")
             for e in self.engines.values():
-                if e.stop(args.quit_timeout):
+                if e.stop(args.quit_timeout, quit_line=None):
                     killed.append(e.name)
                 for line in e.sanitizer_lines()[:5]:
                     self.fault(e, "sanitizer", line.strip())
@@ -573,10 +456,10 @@ class Series:
     def __init__(self, args):
         self.args = args
         self.commands = {}
-        for engine_spec in args.engine:
-            if "=" not in engine_spec:
-                usage_error("--engine wants NAME=COMMAND, got %r" % engine_spec)
-            name, command = engine_spec.split("=", 1)
+        for entry in args.engine:
+            if "=" not in entry:
+                usage_error("--engine wants NAME=COMMAND, got %r" % entry)
+            name, command = entry.split("=", 1)
             if not re.fullmatch(r"[A-Za-z][A-Za-z0-9_-]*", name):
                 usage_error("engine name %r: letters, digits, '_' and '-' only" % name)
             words = shlex.split(command)

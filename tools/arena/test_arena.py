@@ -1,5 +1,5 @@
-"""The arena's verdicts, played out with scripted engines (fake_engine.py): every way a game
-ends, what the engines are sent, and what the results file says.
+"""The arena's verdicts, played out with scripted engines (tools/enginelib/fake_engine.py):
+every way a game ends, what the engines are sent, and what the results file says.
 
 Run: python3 -m unittest test_arena   (in tools/arena), or arena.py --self-test.
 """
@@ -17,7 +17,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import arena  # noqa: E402
 
-FAKE = "%s %s" % (shlex.quote(sys.executable), shlex.quote(os.path.join(HERE, "fake_engine.py")))
+FAKE = "%s %s" % (shlex.quote(sys.executable),
+                  shlex.quote(os.path.join(HERE, "..", "enginelib", "fake_engine.py")))
 SCHOLAR_W = "script:e2e4:f1c4:d1h5:h5f7"
 SCHOLAR_B = "script:e7e5:b8c6:g8f6"
 FOOL_W = "script:f2f3:g2g4"

@@ -7,16 +7,15 @@ without it the perft tests fail rather than pass unseen.
 """
 
 import os
-import shutil
-import subprocess
 import sys
-
+import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import rules  # noqa: E402
-from rules import Bughouse, Position, divide, perft  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from enginelib import rules  # noqa: E402
+from enginelib.referee import Referee, fairy_stockfish  # noqa: E402
+from enginelib.rules import Bughouse, Position, divide  # noqa: E402
 
 # (FEN with hands, depth): what each position exercises is in the comment beside it.
 PERFT_CASES = [
@@ -54,66 +53,19 @@ STATUS_CASES = [
 ]
 
 
-def fairy_stockfish():
-    for candidate in (os.environ.get("FAIRY_STOCKFISH"), "/usr/games/fairy-stockfish",
-                      shutil.which("fairy-stockfish")):
-        if candidate and os.access(candidate, os.X_OK):
-            return candidate
-    return None
-
-
-class FairyStockfish:
-    """Fairy-Stockfish over UCI, bughouse variant, for perft counts."""
-
-    def __init__(self, path):
-        self.p = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        self.send("uci")
-        self.until("uciok")
-        self.send("setoption name UCI_Variant value bughouse")
-        self.send("isready")
-        self.until("readyok")
-
-    def send(self, line):
-        self.p.stdin.write(line + "\n")
-        self.p.stdin.flush()
-
-    def until(self, prefix):
-        lines = []
-        for line in self.p.stdout:
-            line = line.strip()
-            lines.append(line)
-            if line.startswith(prefix):
-                return lines
-        raise RuntimeError("Fairy-Stockfish ended before %r" % prefix)
-
-    def divide(self, fen, depth):
-        self.send("position fen " + fen)
-        self.send("go perft %d" % depth)
-        counts = {}
-        for line in self.until("Nodes searched"):
-            if ": " in line and not line.startswith(("info", "Nodes")):
-                move, n = line.split(": ")
-                counts[move] = int(n)
-        total = int(line.split(":")[1])
-        return counts, total
-
-    def close(self):
-        self.send("quit")
-        self.p.wait(timeout=10)
-
-
 class PerftAgainstFairyStockfish(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         path = fairy_stockfish()
         if path is None:
             raise AssertionError("fairy-stockfish not found (apt-get install fairy-stockfish)")
-        cls.fsf = FairyStockfish(path)
+        cls.work = tempfile.TemporaryDirectory()
+        cls.fsf = Referee(path, cls.work.name, "bughouse").start()
 
     @classmethod
     def tearDownClass(cls):
-        cls.fsf.close()
+        cls.fsf.stop()
+        cls.work.cleanup()
 
     def test_counts_match_at_every_depth(self):
         for fen, depth in PERFT_CASES:

@@ -12,64 +12,24 @@ made AFTER moves (default 8) in a game, then:
 and goes back to passing everything through in the next game (after "new").
 
 For soak.sh's --engine it needs a one-line wrapper script, since xboard takes a program.
+The filter is the test fake engine's (tools/enginelib/fake_engine.py --wrap).
 """
 import os
-import subprocess
+import shlex
 import sys
-import threading
+
+FAULTS = {'stall': 'hang', 'illegal': 'illegal', 'crash': 'crash', 'complain': 'complain'}
 
 
 def main():
-    if len(sys.argv) not in (3, 4) or sys.argv[2] not in ('stall', 'illegal', 'crash', 'complain'):
+    if len(sys.argv) not in (3, 4) or sys.argv[2] not in FAULTS or \
+            (len(sys.argv) == 4 and not sys.argv[3].isdigit()):
         sys.exit(__doc__)
-    engine, mode = sys.argv[1], sys.argv[2]
     after = int(sys.argv[3]) if len(sys.argv) == 4 else 8
-    child = subprocess.Popen([engine], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                             text=True, bufsize=1)
-    state = {'moves': 0, 'tripped': False}
-    lock = threading.Lock()
-
-    def say(line):
-        sys.stdout.write(line + '\n')
-        sys.stdout.flush()
-
-    def replies():
-        for line in child.stdout:
-            line = line.rstrip('\n')
-            with lock:
-                if line.startswith('move ') and not state['tripped']:
-                    state['moves'] += 1
-                    if state['moves'] > after:
-                        state['tripped'] = True
-                        if mode == 'stall':
-                            continue
-                        if mode == 'illegal':
-                            say('move a1a1')
-                            continue
-                        if mode == 'crash':
-                            sys.stdout.flush()
-                            child.kill()
-                            os._exit(3)
-                if mode == 'stall' and state['tripped'] and line.startswith('move '):
-                    continue
-                say(line)
-
-    threading.Thread(target=replies, daemon=True).start()
-    for line in sys.stdin:
-        with lock:
-            if line.startswith('new'):
-                state['moves'], state['tripped'] = 0, False
-            elif mode == 'complain' and state['moves'] >= after and not state['tripped']:
-                state['tripped'] = True
-                say('Error (unknown command): ' + line.strip())
-        try:
-            child.stdin.write(line)
-            child.stdin.flush()
-        except BrokenPipeError:
-            break
-        if line.strip() == 'quit':
-            break
-    child.wait()
+    fake = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                        'enginelib', 'fake_engine.py')
+    os.execv(sys.executable, [sys.executable, fake, '--wrap', shlex.quote(sys.argv[1]),
+                              '%s@%d' % (FAULTS[sys.argv[2]], after + 1)])
 
 
 if __name__ == '__main__':

@@ -13,8 +13,9 @@ import os
 import re
 import sys
 
-SAN = re.compile(r'^([KQRBN]?[a-h]?[1-8]?x?[a-h][1-8](=[QRBN])?|[PNBRQ]@[a-h][1-8]|O-O(-O)?)[+#]?$')
-RESULTS = ('1-0', '0-1', '1/2-1/2', '*')
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from enginelib import pgn  # noqa: E402
 
 # What xboard logs when our engine misbehaves or complains. A move arriving after the game
 # is over (gameMode 8) is a harmless race with the result, so only other modes count.
@@ -70,50 +71,16 @@ def read(path):
 
 
 def parse_pgn(text):
-    games, tags, moves = [], None, []
-
-    def flush():
-        if tags is not None:
-            games.append(game_of(tags, ' '.join(moves)))
-
-    for line in text.splitlines():
-        m = re.match(r'^\[(\w+) "(.*)"\]\s*$', line)
-        if m:
-            if m.group(1) == 'Event':
-                flush()
-                tags, moves = {}, []
-            if tags is not None:
-                tags[m.group(1)] = m.group(2)
-        elif tags is not None:
-            moves.append(line)
-    flush()
-    return games
+    return [game_of(g) for g in pgn.read_games(text)]
 
 
-def game_of(tags, text):
-    reason = ''
-    comments = re.findall(r'\{([^}]*)\}', text)
-    if comments:
-        reason = comments[-1].strip()
-    text = re.sub(r'\{[^}]*\}', ' ', text)
-    while re.search(r'\([^()]*\)', text):
-        text = re.sub(r'\([^()]*\)', ' ', text)
-    text = re.sub(r'\$\d+', ' ', text)
-    sans, closing, bad = [], '', []
-    for tok in text.split():
-        tok = re.sub(r'^\d+\.+', '', tok)
-        if not tok:
-            continue
-        if tok in RESULTS:
-            closing = tok
-        elif SAN.match(tok):
-            sans.append(tok)
-        else:
-            bad.append(tok)
+def game_of(game):
+    reason = game.comments[-1] if game.comments else ''
     # An engine's eval comment can be the last one when xboard gave no reason.
     if re.match(r'^[-+]?\d+(\.\d+)?/\d+', reason):
         reason = ''
-    return dict(tags=tags, reason=reason, sans=sans, closing=closing, bad=bad)
+    return dict(tags=game.tags, reason=reason, sans=game.san_moves(), closing=game.closing,
+                bad=game.unreadable())
 
 
 def last_moves(sans, n=10):

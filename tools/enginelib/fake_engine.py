@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""A scriptable xboard engine for testing the arena: it keeps its own board with the
-arena's rules and plays what its behaviour words say.
+"""The fake engine of the tests, in two kinds.
+
+A scriptable xboard (CECP) bughouse engine: it keeps its own board with the arena's
+rules and plays what its behaviour words say.
 
   fake_engine.py WORD[,WORD...]
 
@@ -19,17 +21,32 @@ arena's rules and plays what its behaviour words say.
   usermove      ask for usermove=1
   san           ask for san=1 (and play coordinates anyway)
   delay:S       think S seconds per move (default 0.02)
+
+A real engine behind a filter that plants one fault at its N-th move of a game (the
+protocol is told by the first command: "uci" or "xboard"):
+
+  fake_engine.py --wrap COMMAND FAULT@N
+
+  illegal    answer with a move that is never legal (a1a1)
+  crash      kill the engine and exit with status 3
+  hang       never give that move (nor, over CECP, any later one in the game)
+  slow:S     give it only after S seconds
+  complain   over CECP: answer the next command with "Error (unknown command): ..."
+Over UCI a move is the answer to a "go" that is not "go ponder"; over CECP the count
+starts again at "new".
 """
 
 import os
+import shlex
+import subprocess
 import sys
-
+import threading
 import time
 from urllib.parse import unquote
 
 sys.dont_write_bytecode = True  # keep the source tree clean of __pycache__
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import rules  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from enginelib import rules  # noqa: E402
 
 
 def parse(script_text):
@@ -46,7 +63,76 @@ def parse(script_text):
     return actions, options
 
 
+def wrap(command, fault):
+    behaviour, _, at = fault.partition("@")
+    action, _, argument = behaviour.partition(":")
+    at = int(at)
+    engine = subprocess.Popen(shlex.split(command), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              text=True, bufsize=1)
+    lock = threading.Lock()
+    state = {"protocol": None, "moves": 0, "tripped": False}
+
+    def say(line):
+        sys.stdout.write(line + "\n")
+        sys.stdout.flush()
+
+    def trip():
+        """Called under the lock with a move due; True when the move is to be held back."""
+        state["tripped"] = True
+        if action == "illegal":
+            say("bestmove a1a1" if state["protocol"] == "uci" else "move a1a1")
+            return True
+        if action == "crash":
+            sys.stdout.flush()
+            engine.kill()
+            os._exit(3)
+        if action == "slow":
+            time.sleep(float(argument or 3))
+        return action == "hang"
+
+    def replies():
+        for line in engine.stdout:
+            line = line.rstrip("\n")
+            with lock:
+                if state["protocol"] == "cecp" and line.startswith("move "):
+                    if state["tripped"]:
+                        if action == "hang":
+                            continue
+                    else:
+                        state["moves"] += 1
+                        if state["moves"] == at and action != "complain" and trip():
+                            continue
+                say(line)
+
+    threading.Thread(target=replies, daemon=True).start()
+    for line in sys.stdin:
+        words = line.split()
+        with lock:
+            if state["protocol"] is None and words:
+                state["protocol"] = "uci" if words[0] == "uci" else "cecp"
+            if state["protocol"] == "uci":
+                if words[:1] == ["go"] and "ponder" not in words:
+                    state["moves"] += 1
+                    if state["moves"] == at and trip():
+                        continue
+            elif words[:1] == ["new"]:
+                state["moves"], state["tripped"] = 0, False
+            elif action == "complain" and state["moves"] >= at - 1 and not state["tripped"]:
+                state["tripped"] = True
+                say("Error (unknown command): " + line.strip())
+        try:
+            engine.stdin.write(line)
+            engine.stdin.flush()
+        except BrokenPipeError:
+            break
+        if line.strip() == "quit":
+            break
+    engine.wait()
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--wrap":
+        return wrap(sys.argv[2], sys.argv[3])
     actions, options = parse(sys.argv[1] if len(sys.argv) > 1 else "first")
     delay = float(options.get("delay", 0.02))
     script = options["script"].split(":") if "script" in options else None
