@@ -66,7 +66,7 @@ void setDefaultSettings() {
     evalWeights.bcfactor = 5;
     evalWeights.defactor = 3;
     searchParams.searchDepthLimit = 0;
-    searchParams.timerule = 0;
+    searchParams.timerule = 1;
     searchParams.moveoverhead = 0;
     searchParams.multipv = 1;
 }

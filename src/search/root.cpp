@@ -143,6 +143,8 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
 
     int32_t& finished = searchControl.searchFinished;
     finished = false;
+    Move previousBest = move;
+    int32_t previousScore = score;
     for (;; ++iteration) {
         currentIteration = iteration;
         if (iteration >= maxIterations || iteration >= MAX_ITERATIONS) {
@@ -154,8 +156,10 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
         rootMoveIndex = 0;
-        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= -10000 && iteration > 5) doubleAllotment();
-        if ((turnTimeUsedUp(gamePosition) && iteration >= 2) ||
+        // The counting rule stretches its target by its own measure instead of doubling.
+        const bool doublings = !clockRuleCountsIncrements() && searchPosition.rules == Rules::CRAZYHOUSE;
+        if (doublings && score <= -10000 && iteration > 5) doubleAllotment();
+        if ((iterationTimeUsedUp(gamePosition) && iteration >= 2) ||
             (searchParams.searchDepthLimit != 0 && iteration >= lastIteration)) {
             if (!sittingState.sitting) {
                 finished = searchParams.searchDepthLimit != 0 && iteration >= lastIteration;
@@ -177,7 +181,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         updatePv(0, root[0]);
         reportThinking(score);
         // A first move that collapsed below the runner-up deserves more time, if the clock has it.
-        if (searchPosition.rules == Rules::CRAZYHOUSE && s + 80 < rootScores[1] && iteration > 3 &&
+        if (doublings && s + 80 < rootScores[1] && iteration > 3 &&
             gamePosition.clockOf(p.sideToMove) > 4 * searchControl.timeAllotment)
             doubleAllotment();
 
@@ -194,12 +198,16 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
         sortByScore(root, rootScores, n);
+        noteIteration(iteration, move != previousBest, previousScore - score);
+        previousBest = move;
+        previousScore = score;
         if (!gameModes.analyzeMode &&
             (score > MATE_THRESHOLD || score < -MATE_THRESHOLD || rootScores[1] < -MATE_SCORE + 30))
             stopSearchUnlessSitting();
         if (searchControl.stopSearch) break;
     }
 
+    noteSearchEnded();
     // When losing badly, the move that once looked best is the better hope.
     if (score <= -10000 && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
     if (!searchControl.searchAgain && !gameModes.analyzeMode && !gameModes.forceMode) {
