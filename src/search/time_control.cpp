@@ -13,7 +13,7 @@
 #include "search/search_state.h"
 
 int32_t initialClock;
-TurnBudget turnBudget{0, 0, 1.0, 0.0, 0.0};
+TurnBudget turnBudget{0, 0, 1.0, 0.0, 0, 0.0};
 
 namespace {
 
@@ -101,7 +101,7 @@ void allocateByClock() {
     TurnBudget& b = turnBudget;
     b.byClock = 1;
     b.fixedTime = 0;
-    b.stoppedAtMs = 0;
+    b.moveAwaited = 0;
     b.stretch = 1.0;
     unrest = START_UNREST;
     double& allotment = searchControl.timeAllotment;
@@ -210,16 +210,17 @@ void noteIteration(int iteration, bool bestMoveChanged, int32_t scoreFall) {
 
 void noteSearchEnded() {
     TurnBudget& b = turnBudget;
-    b.stoppedAtMs = b.byClock ? double(nowMs()) : 0.0;
+    b.moveAwaited = b.byClock;
+    b.stoppedAtMs = double(nowMs());
     b.byClock = 0;
 }
 
 void noteMoveSent() {
     TurnBudget& b = turnBudget;
-    if (b.stoppedAtMs <= 0) return;
+    if (!b.moveAwaited) return;
     const double lag = double(nowMs()) - b.stoppedAtMs;
     b.lagMs = std::min(std::max(lag, b.lagMs * LAG_FADE), LAG_LIMIT_MS);
-    b.stoppedAtMs = 0;
+    b.moveAwaited = 0;
 }
 
 void dateTurnFromLine(Position& p, int64_t arrivalMs) {

@@ -15,7 +15,8 @@ struct TurnBudget {
     int32_t fixedTime;   // the allotment is spent whole (a fixed time, or bughouse): no early stop, no stretch
     double stretch;      // the target's factor from the search so far: below 1 settled, above 1 unsettled
     double lagMs;        // the longest recent time from a search's end to its move leaving
-    double stoppedAtMs;  // when the last timed search ended, until its move has left; 0 otherwise
+    int32_t moveAwaited; // a timed search ended and its move has not left yet
+    double stoppedAtMs;  // when that search ended
 };
 extern TurnBudget turnBudget;
 
