@@ -33,6 +33,10 @@ constexpr double PLANNED_MOVES = 24.0;
 constexpr double INCREMENT_SHARE = 0.8;
 // The last move before the clock is refilled may spend more of it.
 constexpr double LAST_MOVE_SHARE = 0.5;
+// A loaded machine may stall the process for tens of milliseconds, which no rule can
+// shorten: this much of the clock (at most half of it) is not planned on, and below it the
+// increment is spent only in proportion, so that a fast clock builds its cushion back.
+constexpr double CUSHION_MS = 200.0;
 // The pipe and the interface's own reading of its clock, which no measurement here sees.
 constexpr double UNSEEN_LAG_MS = 1.0;
 // A measured lag counts in full at once and fades by this much a move; it is never taken
@@ -129,8 +133,10 @@ void allocateByClock() {
     }
     const int32_t toGo = movesToGo();
     const double planned = toGo > 0 ? std::min(double(toGo), PLANNED_MOVES) : PLANNED_MOVES;
+    const double spendable = available - std::min(CUSHION_MS, available / 2);
+    const double incrementShare = INCREMENT_SHARE * std::min(available / CUSHION_MS, 1.0);
     cap = available * (toGo == 1 ? LAST_MOVE_SHARE : SAFE_SHARE_OF_CLOCK);
-    allotment = std::min(available / planned + INCREMENT_SHARE * searchLimits.incrementMs, cap);
+    allotment = std::min(spendable / planned + incrementShare * searchLimits.incrementMs, cap);
 }
 
 double elapsedMs(const Position& p) { return double(nowMs()) - p.turnStartTime; }
