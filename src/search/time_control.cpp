@@ -66,7 +66,8 @@ constexpr double POLL_CALLS = 20001.0;
 
 double unrest = START_UNREST;
 
-// The rule of old, from the engine's clock and the other one.
+// The rule of old, from the engine's clock and the other one: a share of the game length
+// plus a share of what is left; less and less when short.
 void allocateShares(int32_t clock, int32_t other) {
     int32_t own = clock;
     double& allotment = searchControl.timeAllotment;
@@ -151,7 +152,6 @@ double hardLimitMs() {
 
 bool clockRuleCountsIncrements() { return searchParams.timerule == 1; }
 
-// A share of the game length plus a share of what is left; less and less when short.
 void allocateTime() {
     turnBudget.byClock = 0;
     const bool depthLifts = searchParams.searchDepthLimit != 0 && !searchLimits.timeControlSet;

@@ -21,7 +21,9 @@ struct TurnBudget {
 extern TurnBudget turnBudget;
 
 // Sets the engine's timeAllotment from the search position's clocks, and the cap that
-// keeps the later changes below within a safe share of the engine's clock.
+// keeps the later changes below within a safe share of the engine's clock. The setting
+// "timerule" chooses the rule; a depth limit without a named time control, analysis and
+// untimed searches get UNLIMITED_MS.
 void allocateTime();
 // Doubles the allotment, or raises it as far toward double as the cap allows.
 void doubleAllotment();
