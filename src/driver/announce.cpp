@@ -4,6 +4,7 @@
 
 #include "io/output.h"
 #include "notation/notation.h"
+#include "search/time_control.h"
 
 void giveMove(Move move) {
     char moveText[MOVE_TEXT_SIZE];
@@ -14,6 +15,7 @@ void giveMove(Move move) {
     else
         std::snprintf(text, sizeof text, "move %s\n", moveText);
     sendText(text);
+    noteMoveSent();
 }
 
 void announceResult(int32_t code) {

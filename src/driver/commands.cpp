@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/board_edit.h"
+#include "driver/clock_commands.h"
 #include "driver/command_words.h"
 #include "driver/game.h"
 #include "driver/game_commands.h"
@@ -64,21 +65,16 @@ void ratingCommand(const CommandWords& words) {
 void settingCommand(const CommandWords& words) { changeSetting(words.word[0], readNumber(words.word[1])); }
 void settingsCommand(const CommandWords&) { listSettings(); }
 
-// Centiseconds from the interface; saturated rather than wrapped into a negative clock.
-int32_t clockMs(const char* centiseconds) { return saturateToInt32(int64_t(readNumber(centiseconds)) * 10); }
-void timeCommand(const CommandWords& words) { gamePosition.setClock(gamePosition.engineColour, clockMs(words.word[1])); }
-void otimCommand(const CommandWords& words) {
-    gamePosition.setClock(opposite(gamePosition.engineColour), clockMs(words.word[1]));
-}
-
 void whiteCommand(const CommandWords&) {
     gamePosition.setSideToMove(WHITE);
     gamePosition.setEngineColour(BLACK);
+    giveClocksTheirColours();
     markGameChanged();
 }
 void blackCommand(const CommandWords&) {
     gamePosition.setSideToMove(BLACK);
     gamePosition.setEngineColour(WHITE);
+    giveClocksTheirColours();
     markGameChanged();
 }
 
@@ -116,8 +112,8 @@ const Command COMMANDS[] = {
     {"", doNothing},
     // Sent by version-2 interfaces in normal play; answering them as moves would
     // read as refusing the last move.
-    {"beep random bogus draw level zchall name set iset accepted post computer "
-     "nopost st rejected hint bk ics pause resume "
+    {"beep random bogus draw zchall name set iset accepted post computer "
+     "nopost rejected hint bk ics pause resume "
      // Sent by today's interfaces: cores and tablebases, node rates, moves
      // left out of the search, and the board editor's piece moves in bughouse.
      "cores egtpath nps exclude include lift put hover",
@@ -148,6 +144,8 @@ const Command COMMANDS[] = {
     {SETTINGS_ROW, settingCommand},
     {"time", timeCommand},
     {"otim", otimCommand},
+    {"level", levelCommand},
+    {"st", stCommand},
     {"white", whiteCommand},
     {"black", blackCommand},
     {"go", goCommand},

@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "driver/announce.h"
+#include "driver/clock_commands.h"
 #include "driver/game.h"
 #include "driver/partner_talk.h"
 #include "driver/personality.h"
 #include "driver/session.h"
 #include "io/build_tag.h"
+#include "io/input.h"
 #include "io/output.h"
 #include "movegen/legality.h"
 #include "notation/notation.h"
@@ -18,6 +20,7 @@
 #include "search/learn.h"
 #include "search/search_control.h"
 #include "search/search_state.h"
+#include "search/time_control.h"
 #include "search/ttable.h"
 
 namespace {
@@ -38,12 +41,17 @@ void teachResult(const char* result) {
 }
 
 // In analysis the engine always takes the side to move.
-void followSideToMove() { gamePosition.setEngineColour(gamePosition.sideToMove); }
+void followSideToMove() {
+    gamePosition.setEngineColour(gamePosition.sideToMove);
+    giveClocksTheirColours();
+}
 
-// The engine takes the side to move and starts a fresh search on its own clock.
+// The engine takes the side to move and starts a fresh search on its own clock, which
+// has run since the line that asked for it arrived.
 void takeSideToMoveAfresh() {
     followSideToMove();
     gamePosition.markTurnStart();
+    dateTurnFromLine(gamePosition, runningLineArrivalMs());
     restartSearch();
 }
 
@@ -58,7 +66,12 @@ void hintAtTheVariant() {
 
 }  // namespace
 
+// The game in progress ends, without a result to announce: the next one is not yet chosen.
 void newCommand(const CommandWords&) {
+    stopSearchUnlessSitting();
+    endThinking();
+    gameModes.gameInProgress = 0;
+    session.gameEndAnnounced = 1;
     session.variantAwaited = 1;
     session.variantHintSent = 0;
 }
@@ -82,6 +95,7 @@ void newGameCommand(const CommandWords& words) {
     if (personality) applyGamePersonality(personality);
     stopSearchUnlessSitting();
     startNewGame(gamePosition);
+    forgetReportedClocks();
     forgetPartnerTalk();
     ttClear();
     endThinking();
@@ -128,6 +142,9 @@ void moveCommand(const CommandWords& words) {
     if (gameModes.analyzeMode) {
         searches = 0;
         takeSideToMoveAfresh();
+    } else {
+        giveClocksTheirColours();
+        dateTurnFromLine(gamePosition, runningLineArrivalMs());
     }
 }
 
@@ -209,6 +226,7 @@ void playotherCommand(const CommandWords&) {
     if (gameModes.analyzeMode) stopSearchUnlessSitting();
     gameModes.analyzeMode = 0;
     gamePosition.setEngineColour(gamePosition.opponent());
+    giveClocksTheirColours();
     gamePosition.markTurnStart();
 }
 

@@ -54,7 +54,7 @@ void sendBanner() {
 // At every poll, also from inside the search: the clock, and the console's status line.
 void beforePoll() {
     endSittingOnTheClock();
-    if (turnTimeUsedUp(gamePosition)) stopSearchUnlessSitting();
+    checkTurnClock();
     if (gameModes.analyzeMode && gameModes.gameInProgress && !gameModes.xboardMode) printStatus();
 }
 

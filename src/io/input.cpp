@@ -33,6 +33,15 @@ size_t writePos = 0;
 size_t usedBytes = 0;
 std::mutex inputLock;
 
+// When each waiting line arrived, in the order of the ring; guarded by inputLock. More
+// lines than slots waiting share dates, which only makes the older ones look newer.
+constexpr size_t ARRIVAL_SLOTS = 64;
+int64_t arrivalMs[ARRIVAL_SLOTS];
+size_t arrivalsWritten = 0;
+size_t arrivalsRead = 0;
+// The arrival of the line being run by pollInput; -1 while no such line runs.
+int64_t runningLineArrival = -1;
+
 // Complete lines waiting; -1 tells the input thread to end.
 std::atomic<int> pendingLines{0};
 std::atomic<bool> inputThreadRunning{false};
@@ -62,6 +71,7 @@ bool queueLine(const char* text, size_t length) {
                     writePos = (writePos + 1) % QUEUE_SIZE;
                 }
                 usedBytes += length + 1;
+                arrivalMs[arrivalsWritten++ % ARRIVAL_SLOTS] = nowMs();
                 countStoredLine();
                 return true;
             }
@@ -122,6 +132,7 @@ void startInputThread() {
     {
         std::lock_guard<std::mutex> hold(inputLock);
         readPos = writePos = usedBytes = 0;
+        arrivalsWritten = arrivalsRead = 0;
     }
     pendingLines.store(0);
     inputThreadRunning.store(true);
@@ -141,7 +152,9 @@ void startInputThread() {
     }
 }
 
-bool takeLine(char* buffer) {
+namespace {
+
+bool takeDatedLine(char* buffer, int64_t& arrival) {
     if (pendingLines.load() <= 0) return false;
     {
         std::lock_guard<std::mutex> hold(inputLock);
@@ -156,6 +169,7 @@ bool takeLine(char* buffer) {
         buffer[kept] = '\0';
         usedBytes -= n;
         if (usedBytes == 0) readPos = writePos = 0;
+        arrival = arrivalsRead < arrivalsWritten ? arrivalMs[arrivalsRead++ % ARRIVAL_SLOTS] : nowMs();
         pendingLines.fetch_sub(1);
     }
     // Flushed at once, so that the log of a run that dies still shows what it was told last.
@@ -165,6 +179,15 @@ bool takeLine(char* buffer) {
     }
     return true;
 }
+
+}  // namespace
+
+bool takeLine(char* buffer) {
+    int64_t arrival;
+    return takeDatedLine(buffer, arrival);
+}
+
+int64_t runningLineArrivalMs() { return runningLineArrival; }
 
 void installInputHooks(const InputHooks& installed) { hooks = installed; }
 const InputHooks& installedInputHooks() { return hooks; }
@@ -182,8 +205,13 @@ bool pollInput() {
     if (!inputThreadStarted) startInputThread();
     char line[INPUT_LINE_SIZE];
     bool handled = false;
-    while (takeLine(line)) {
+    int64_t arrival;
+    // A search started by a line polls too: the line it runs inside keeps its own date.
+    const int64_t outer = runningLineArrival;
+    while (takeDatedLine(line, arrival)) {
+        runningLineArrival = arrival;
         executeLine(line);
+        runningLineArrival = outer;
         handled = true;
     }
     return handled;

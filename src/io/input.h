@@ -28,6 +28,9 @@ bool takeLine(char* buffer);
 // INPUT_LINE_SIZE - 1).
 void setLongestInputLine(size_t characters);
 bool pollInput();
+// When the line that pollInput is running arrived (nowMs), or -1 outside such a line: a
+// line run directly, as tests do, has no date.
+int64_t runningLineArrivalMs();
 void waitForInput();
 // Handles input, a millisecond apart, for as long as keepWaiting holds.
 void pollInputWhile(bool (*keepWaiting)());

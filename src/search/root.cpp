@@ -169,6 +169,8 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
 
     int32_t& finished = searchControl.searchFinished;
     finished = false;
+    Move previousBest = move;
+    int32_t previousScore = score;
     for (;; ++iteration) {
         currentIteration = iteration;
         if (iteration >= maxIterations || iteration >= MAX_ITERATIONS) {
@@ -180,8 +182,10 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
         rootMoveIndex = 0;
-        if (searchPosition.rules == Rules::CRAZYHOUSE && score <= LOSING_BADLY && iteration > 5) doubleAllotment();
-        if ((turnTimeUsedUp(gamePosition) && iteration >= 2) ||
+        // The counting rule stretches its target by its own measure instead of doubling.
+        const bool doublings = !clockRuleCountsIncrements() && searchPosition.rules == Rules::CRAZYHOUSE;
+        if (doublings && score <= LOSING_BADLY && iteration > 5) doubleAllotment();
+        if ((iterationTimeUsedUp(gamePosition) && iteration >= 2) ||
             (searchParams.searchDepthLimit != 0 && iteration >= lastIteration)) {
             if (!sittingState.sitting) {
                 finished = searchParams.searchDepthLimit != 0 && iteration >= lastIteration;
@@ -205,7 +209,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         updatePv(0, root[0]);
         reportThinking(score);
         // A first move that collapsed below the runner-up deserves more time, if the clock has it.
-        if (searchPosition.rules == Rules::CRAZYHOUSE && s + 80 < rootScores[1] && iteration > 3 &&
+        if (doublings && s + 80 < rootScores[1] && iteration > 3 &&
             gamePosition.clockOf(p.sideToMove) > 4 * searchControl.timeAllotment)
             doubleAllotment();
 
@@ -225,12 +229,16 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         }
         sortByScore(root, rootScores, n);
         if (wanted > 1 && searchReport.rootLines) searchReport.rootLines(rootLineCount);
+        noteIteration(iteration, move != previousBest, previousScore - score);
+        previousBest = move;
+        previousScore = score;
         if (!gameModes.analyzeMode &&
             (isMateScore(score) || rootScores[1] < -mateIn(MATED_AT_ONCE_MOVES)))
             stopSearchUnlessSitting();
         if (searchControl.stopSearch) break;
     }
 
+    noteSearchEnded();
     // When losing badly, the move that once looked best is the better hope.
     if (score <= LOSING_BADLY && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
     if (!searchControl.searchAgain && !gameModes.analyzeMode && !gameModes.forceMode) {

@@ -9,6 +9,10 @@
 struct SearchLimits {
     int32_t untimed;      // no clock applies: only a limit or a command ends the search
     int32_t moveTimeMs;   // above 0: the allotment, whatever the clocks say
+    int32_t incrementMs;  // added to the engine's clock after each of its moves
+    int32_t movesToGo;    // above 0: moves until the clock is refilled (this one included)
+    int32_t movesPerSession;  // above 0: moves of each session, counted from the game's start
+    int32_t timeControlSet;   // a time control was named, so a depth limit no longer lifts it
     int64_t nodeLimit;    // above 0: nodes after which the search stops
     int32_t searchMoveCount;  // above 0: the root searches only these moves
     Move searchMoves[MOVE_LIST_SIZE];

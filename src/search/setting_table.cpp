@@ -39,7 +39,7 @@ const SettingRow ROWS[] = {
      "defactor"},
     // Depths beyond the last iteration change nothing. xboard sets it itself.
     {"sd", &searchParams.searchDepthLimit, 0, MAX_ITERATIONS, 0, REDO_NOTHING, OFFER_COMMAND_ONLY, "sd"},
-    {"timerule", &searchParams.timerule, 0, 1, 0, REDO_NOTHING, OFFER_COMMAND_ONLY, nullptr},
+    {"timerule", &searchParams.timerule, 0, 1, 1, REDO_NOTHING, OFFER_COMMAND_ONLY, nullptr},
     {"moveoverhead", &searchParams.moveoverhead, 0, 5000, 0, REDO_NOTHING, OFFER_COMMAND_ONLY, "Move Overhead"},
     {"multipv", &searchParams.multipv, 1, 64, 1, REDO_NOTHING, OFFER_COMMAND_ONLY, "MultiPV"},
 };

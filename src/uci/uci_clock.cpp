@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "position/position.h"
+#include "search/search_limits.h"
 #include "search/time_control.h"
 
 namespace {
@@ -19,8 +20,14 @@ bool hasClock(const GoRequest& go) { return go.time[gamePosition.sideToMove] >= 
 
 void feedClocks(const GoRequest& go) {
     Position& p = gamePosition;
+    // The counting rule reads the increment and the moves to go apart from the clock.
+    const bool apart = clockRuleCountsIncrements();
     for (Colour c = WHITE; c <= BLACK; ++c)
-        if (go.time[c] >= 0) p.setClock(c, fedClock(go.time[c], go.increment[c]));
+        if (go.time[c] >= 0) p.setClock(c, apart ? int32_t(go.time[c]) : fedClock(go.time[c], go.increment[c]));
+    SearchLimits& limits = searchLimits;
+    limits.incrementMs = apart ? int32_t(go.increment[p.sideToMove]) : 0;
+    limits.movesToGo = apart ? go.movesToGo : 0;
+    limits.movesPerSession = limits.timeControlSet = 0;
     int32_t& gameLength = uciState.gameLength;
     if (p.ply < 3 || uciState.gameStarting) gameLength = p.clockOf(BLACK);
     uciState.gameStarting = 0;

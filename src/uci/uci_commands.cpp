@@ -62,6 +62,7 @@ void ponderHitCommand(const UciWords&) {
     uciState.pondering = 0;
     searchLimits.untimed = 0;
     gamePosition.markTurnStart();
+    dateTurnFromLine(gamePosition, runningLineArrivalMs());
     allocateTime();
 }
 

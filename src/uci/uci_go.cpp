@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "io/input.h"
 #include "io/output.h"
 #include "notation/notation.h"
 #include "position/position.h"
@@ -48,6 +49,7 @@ bool readValue(const UciWords& words, int i, int64_t max, int64_t& value) {
 void goCommand(const UciWords& words) {
     GoRequest g{};
     g.time[WHITE] = g.time[BLACK] = g.moveTime = -1;
+    g.arrivalMs = runningLineArrivalMs();
     searchLimits.searchMoveCount = 0;
     int64_t mateMoves = 0;
     for (int i = 1; i < words.count; ++i) {

@@ -69,6 +69,7 @@ void search(const GoRequest& go, Move& best, Move& reply) {
     // Every search is a new game move for the table's replacement.
     ttAge = (ttAge + 1) % 8;
     gamePosition.markTurnStart();
+    dateTurnFromLine(gamePosition, go.arrivalMs);
     int32_t score;
     searchRoot(iterationsFor(go), best, score);
     ageHistory();
@@ -84,6 +85,7 @@ void sendBestMove(Move best, Move reply) {
     std::snprintf(text, sizeof text, "bestmove %s%s%s\n", bestText[0] ? bestText : "(none)",
                   replyText[0] ? " ponder " : "", replyText);
     sendText(text);
+    noteMoveSent();
 }
 
 }  // namespace
@@ -100,7 +102,7 @@ bool bookAnswers(const GoRequest& go) {
 // count, whose next check is brought forward so that the search ends close to it.
 void checkSearchLimits() {
     if (!uciState.searching) return;
-    if (turnTimeUsedUp(gamePosition)) stopSearchUnlessSitting();
+    checkTurnClock();
     if (searchLimits.moveTimeMs > 0 && !searchLimits.untimed &&
         double(nowMs()) - gamePosition.turnStartTime >= searchLimits.moveTimeMs)
         stopSearchUnlessSitting();

@@ -16,6 +16,7 @@ struct GoRequest {
     int64_t moveTime;
     int32_t infinite;
     int32_t ponder;
+    int64_t arrivalMs;     // when the "go" line arrived; -1 when not known
 };
 
 struct UciState {

@@ -9,7 +9,9 @@
 #include "position/position.h"
 #include "search/game_modes.h"
 #include "search/search_control.h"
+#include "search/search_limits.h"
 #include "search/search_params.h"
+#include "search/time_control.h"
 #include "search/ttable.h"
 #include "support/command_fixture.h"
 #include "support/consistency.h"
@@ -45,6 +47,102 @@ TEST_F(CommandTest, ClocksAreSetInMillisecondsForTheRightSide) {
         EXPECT_EQ(run(c.lines), "");
         EXPECT_EQ(gamePosition.clock[WHITE], c.white);
         EXPECT_EQ(gamePosition.clock[BLACK], c.black);
+    }
+}
+
+// "time" is the engine's clock and "otim" the opponent's, whatever colour the engine
+// held when they came: they take their colours when the engine's colour is known.
+TEST_F(CommandTest, ClocksStayWithTheEngineWhateverColourItTakes) {
+    struct Case {
+        const char* lines;
+        Colour engine;
+    };
+    const Case cases[] = {
+        {"force\ntime 50\notim 60000\ngo", WHITE},  // told while black, then white
+        {"force\ne2e4\ntime 50\notim 60000\ngo", BLACK},
+        {"time 50\notim 60000\nblack", WHITE},
+        {"black\ntime 50\notim 60000\nwhite", BLACK},
+        {"force\ntime 50\nblack\notim 60000", WHITE},
+        {"force\ne2e4\ntime 50\notim 60000\nplayother", WHITE},
+        {"force\ntime 50\notim 60000\ne2e4\ngo", BLACK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        run("variant crazyhouse");
+        run(c.lines);
+        EXPECT_EQ(gamePosition.engineColour, c.engine);
+        EXPECT_EQ(gamePosition.clock[c.engine], 500);
+        EXPECT_EQ(gamePosition.clock[opposite(c.engine)], 600000);
+    }
+    // A new game starts on its own clocks until the interface names them again.
+    run("time 50\notim 60000\nvariant crazyhouse\nforce\ngo");
+    EXPECT_EQ(gamePosition.clock[WHITE], 60000);
+    EXPECT_EQ(gamePosition.clock[BLACK], 60000);
+}
+
+TEST_F(CommandTest, LevelAndStNameTheTimeControl) {
+    struct Case {
+        const char* lines;
+        int32_t moveTime, session, increment, clock;
+    };
+    const Case cases[] = {
+        {"level 40 5 0", 0, 40, 0, 300000},
+        {"level 0 2 12", 0, 0, 12000, 120000},
+        {"level 0 0:30 0.1", 0, 0, 100, 30000},
+        {"level 40 1:30 0", 0, 40, 0, 90000},
+        {"level 0 0:05 0.01", 0, 0, 10, 5000},
+        {"st 0.1", 100, 0, 0, 60000},
+        {"st 5", 5000, 0, 0, 60000},
+        {"level 40 5 0\nst 0.1", 100, 0, 0, 300000},  // the last one named holds
+        {"st 0.1\nlevel 0 2 12", 0, 0, 12000, 120000},
+        {"level 0 2 12\ntime 6000", 0, 0, 12000, 60000},  // "time" tells what is left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        searchLimits = SearchLimits{};
+        run("variant crazyhouse");
+        EXPECT_EQ(run(c.lines), "");
+        EXPECT_EQ(searchLimits.moveTimeMs, c.moveTime);
+        EXPECT_EQ(searchLimits.movesPerSession, c.session);
+        EXPECT_EQ(searchLimits.incrementMs, c.increment);
+        EXPECT_EQ(searchLimits.timeControlSet, 1);
+        EXPECT_EQ(gamePosition.clock[gamePosition.engineColour], c.clock);
+    }
+    // "st" with nothing readable names no time.
+    searchLimits = SearchLimits{};
+    run("st\nst x");
+    EXPECT_EQ(searchLimits.moveTimeMs, 0);
+    EXPECT_EQ(searchLimits.timeControlSet, 0);
+}
+
+// The session's moves to go and its increment reach the clock rule: 2 moves left of a
+// 4-second clock give a quarter of it, where the whole game would give a 24th of all but
+// the 200 ms cushion.
+TEST_F(CommandTest, TheNamedTimeControlReachesTheClockRule) {
+    struct Case {
+        const char* lines;
+        double allotment;
+    };
+    const Case cases[] = {
+        {"level 0 1 0\ntime 400\notim 400", 3799.0 / 24},
+        {"level 2 1 0\ntime 400\notim 400", 3999.0 / 4},
+        // White's third move, the last of a session of 3, may spend half.
+        {"level 3 1 0\nforce\ne2e4\ne7e5\ng1f3\nb8c6\ntime 400\notim 400", 3999.0 / 2},
+        {"level 0 1 0.5\ntime 400\notim 400", 3799.0 / 24 + 400},
+        {"st 0.25\ntime 400\notim 400", 249.0},
+        {"level 0 1 0\nsd 3\ntime 400\notim 400", 3799.0 / 24},  // both limits hold
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        searchLimits = SearchLimits{};
+        turnBudget.lagMs = 0;
+        run("variant crazyhouse");
+        run(c.lines);
+        run("go");
+        searchPosition = gamePosition;
+        allocateTime();
+        EXPECT_DOUBLE_EQ(searchControl.timeAllotment, c.allotment);
+        run("force\nsd 0");
     }
 }
 

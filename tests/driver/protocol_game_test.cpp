@@ -337,7 +337,8 @@ TEST(ProtocolGame, ProtocolCommandsAnswerAsExpected) {
         {"ping 5", {"pong 5"}},
         {"tellics kibitz hello there", {"", "tellics kibitz"}},
         {"variant crazyhouse", {" "}},
-        {quiet, {}},
+        // Its "new" ends the game: the next one starts with its variant.
+        {quiet + "variant crazyhouse", {" "}},
         {"e2e4", {ENGINE_MOVE}},
     });
 }

@@ -16,6 +16,7 @@
 #include "position/position.h"
 #include "search/game_modes.h"
 #include "search/learn.h"
+#include "search/search_params.h"
 #include "support/command_fixture.h"
 #include "support/consistency.h"
 #include "support/stdout_capture.h"
@@ -196,6 +197,36 @@ TEST_F(SetUpTest, NewWithoutAVariantSaysWhyNothingHappensOnce) {
     gameModes.xboardMode = 0;
     run("result *");
     EXPECT_EQ(run("new\ngo"), "");
+}
+
+// "new" ends the game in progress: no move of it is taken or played until a variant
+// starts the next one, which begins from the initial array.
+TEST_F(SetUpTest, NewEndsTheGameInProgress) {
+    gameModes.xboardMode = 1;
+    const std::string hint =
+        "tellusererror Quorvanel plays only crazyhouse and bughouse: choose one of them as the variant\n";
+    const struct {
+        std::string game;
+        const char* afterNew;
+        std::string said;
+    } cases[] = {
+        {"variant crazyhouse\nforce\ne2e4", "force\ne2e4\ngo", hint + "Illegal move: e2e4\n"},
+        {"variant crazyhouse\nforce\ne2e4", "force\ngo\ne7e5", hint + "Illegal move: e7e5\n"},
+        {std::string("variant crazyhouse\nforce\nsetboard ") + WITH_HANDS, "force\nsd 4\ngo", hint},
+        {"variant crazyhouse\ne2e4", "go", hint},  // the engine on move, searching
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        run(c.game);
+        ASSERT_EQ(gameModes.gameInProgress, 1);
+        EXPECT_EQ(run(std::string("new\n") + c.afterNew), c.said);
+        EXPECT_EQ(gameModes.gameInProgress, 0);
+        EXPECT_EQ(runMainLoopPassForTest(), "") << "nothing played, no game end announced";
+        EXPECT_EQ(run("variant crazyhouse\nforce\ne2e4"), "tellics kibitz Hello from Quorvanel 4kR9 \n");
+        EXPECT_EQ(gamePosition.ply, 2) << "the next game starts afresh";
+        run("result *");
+    }
+    searchParams.searchDepthLimit = 0;
 }
 
 // The pong waits for the engine's move only while the engine is on move.

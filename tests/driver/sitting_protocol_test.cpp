@@ -98,13 +98,12 @@ const std::string DOOMED_KING =
     "N@b4\ne1e3\nb4c2\ne3a3\nh7h6\nh3g5\nh6h5\nc4b3\nN@e2\n";
 const std::set<std::string> KING_STEPS = {"move g1f1", "move g1h1"};
 
-// Clocks in centiseconds. Up to "go" the engine holds black, so "time" sets black's clock
-// and "otim" white's, which is the engine's own once "go" hands it white.
+// Clocks in centiseconds: "time" is the engine's own, whatever colour "go" hands it.
 void startDoomed(EngineProcess& engine, const std::string& blackHand, int ownCs = 60000, int opponentCs = 30000,
                  const std::vector<std::string>& options = {}) {
     ASSERT_TRUE(start(engine, options));
-    ASSERT_TRUE(sendToEngine(engine, DOOMED_KING + "holding [] [" + blackHand + "]\ntime " + std::to_string(opponentCs) +
-                                         "\notim " + std::to_string(ownCs) + "\ngo\n"));
+    ASSERT_TRUE(sendToEngine(engine, DOOMED_KING + "holding [] [" + blackHand + "]\ntime " + std::to_string(ownCs) +
+                                         "\notim " + std::to_string(opponentCs) + "\ngo\n"));
 }
 
 const std::string NO_TIME_TO_SIT = "tellics ptell go (my clock is too low to sit)";

@@ -170,6 +170,7 @@ TEST_F(RootSearch, ARootEntryIsIgnoredUnlessExactWithALegalMove) {
 // iteration from the sixth on. The thinking lines tell each iteration's score.
 TEST_F(RootSearch, ALostPositionDoublesTheAllotmentFromIterationSix) {
     prepareSearch();
+    searchParams.timerule = 0;  // the doublings belong to the rule of old
     gameModes.analyzeMode = 1;
     // Black is mated in three whatever it plays.
     const RootResult r = searchRootOn(*positionFromDiagram("6k1/5ppp/8/8/8/8/8/R5K1[QQ] b"), 9);

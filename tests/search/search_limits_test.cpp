@@ -5,6 +5,7 @@
 #include "notation/fen.h"
 #include "search/search_control.h"
 #include "search/search_limits.h"
+#include "search/search_params.h"
 #include "search/time_control.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
@@ -58,6 +59,7 @@ TEST(SearchLimits, UntimedLiftsTheClockAndAMoveTimeReplacesIt) {
     };
     for (const auto& c : cases) {
         prepareSearch();
+        searchParams.timerule = 0;  // the allotments of the sudden-death rule of old
         auto p = startPosition();
         p->setEngineColour(WHITE);
         p->setClock(WHITE, 3500);

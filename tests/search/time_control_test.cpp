@@ -42,6 +42,7 @@ TEST(TimeControl, AllotmentsFollowTheClocks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prepareSearch();
+        searchParams.timerule = 0;  // the allotments of the sudden-death rule of old
         auto p = startPosition(c.bughouse ? Rules::BUGHOUSE : Rules::CRAZYHOUSE);
         p->setEngineColour(BLACK);
         p->setClock(BLACK, c.own);
@@ -91,6 +92,7 @@ TEST(TimeControl, DoublingsAndLearnedShiftsKeepToAQuarterOfTheClock) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prepareSearch();
+        searchParams.timerule = 0;  // the allotments of the sudden-death rule of old
         pieceValues.pieceValue[ROOK] = 6000;
         auto p = positionFromDiagram("8/8/8/3k4/8/8/8/RR2K3 b");
         if (c.learned) {

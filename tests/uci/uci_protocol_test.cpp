@@ -325,6 +325,9 @@ TEST(UciProtocol, EveryGoFormEndsWithALegalBestmoveWithinItsLimit) {
         {"go wtime 3000 btime 60000 movestogo 1", 0, 2000},
         {"go btime 30000 wtime 1", 0, 1000},  // a clock all but gone
         {"go movetime 300", 250, 1500},
+        {"go movetime 100", 80, 1000},
+        {"go wtime 20 btime 20", 0, 1000},
+        {"go wtime 15 btime 15 winc 10 binc 10", 0, 1000},
         {"go depth 4", 0, 5000},
         {"go nodes 20000", 0, 5000},
         {"go mate 1", 0, 5000},
