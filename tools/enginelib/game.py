@@ -3,6 +3,9 @@
 An engine entry is a dict: name, command, and optionally options (name -> value),
 ponder and probe (True/False). The config says how to play:
 
+An entry may also name a settings file (settings): it is copied as the engine's start-up
+file into its private directory, which DB_DIRECTORY then names for it.
+
   variant, referee (command), workdir, max_plies, grace_s (past the clock before a hang),
   position_form ("startpos", "fen" or "alternate": startpos in odd games),
   time_ms and increment_ms for a clock, or nodes for a fixed count per move
@@ -14,6 +17,7 @@ pgn_text() writes it as PGN. Engines are started fresh for each game and always 
 """
 import os
 import random
+import shutil
 import time
 
 from . import pgn
@@ -25,12 +29,17 @@ from .uci import START_FEN, UciEngine, go_line, position_line
 STOP_ANSWER_S = 5.0
 QUIT_WAIT_S = 3.0
 NODE_MOVE_S = 60.0
-
+SETTINGS_NAME = "qv-4kR9.ini"
 
 
 class UciPlayer(UciEngine):
     def __init__(self, entry, workdir):
-        super().__init__(entry["name"], entry["command"], workdir)
+        env = None
+        if entry.get("settings"):
+            os.makedirs(workdir, exist_ok=True)
+            shutil.copyfile(entry["settings"], os.path.join(workdir, SETTINGS_NAME))
+            env = dict(os.environ, DB_DIRECTORY=os.path.abspath(workdir))
+        super().__init__(entry["name"], entry["command"], workdir, env=env)
         self.ponder = entry.get("ponder", False)
         self.probe = entry.get("probe", False)
         self.options = dict(entry.get("options", {}))
