@@ -63,7 +63,8 @@ def _constrained(p, s):
 
 def llr(counts, elo0, elo1, zero=ZERO_COUNT):
     """The log-likelihood ratio of H1 against H0 after these pentanomial counts; `zero`
-    stands for an empty cell."""
+    stands for an empty cell (0 only when the filled cells have scores on both sides of
+    s0 and s1, as the exact form wants)."""
     n = sum(counts)
     if n == 0:
         return 0.0
