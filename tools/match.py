@@ -15,7 +15,9 @@ A and B default to this tree's build/quorvanel (B to A). A settings file is copi
 engine's start-up file (qv-4kR9.ini) into a directory of its own that DB_DIRECTORY names
 for that engine; an option is sent as "setoption" after the handshake. Each pair plays one
 opening of --openings (the balanced crazyhouse set by default, in file order, starting over
-at the end) with each engine white once. --concurrency games run at once (default: the
+at the end) with each engine white once. At --nodes, the count varies from pair to pair by
+up to --node-jitter (10 %, both games of a pair alike): two deterministic engines would
+otherwise replay every opening's pair exactly, and counting copies is no evidence. --concurrency games run at once (default: the
 cores less one); every game is refereed by Fairy-Stockfish (--referee).
 
 The test is a generalised SPRT on the pentanomial of the pairs (logistic Elo, H0: E0 = 0,
@@ -177,6 +179,9 @@ def main(argv=None):
     limit = parser.add_mutually_exclusive_group()
     limit.add_argument("--tc", type=parse_tc, help="BASE+INC seconds a game (default 10+0.1)")
     limit.add_argument("--nodes", type=int, help="nodes a move (UCI go nodes N) instead of a clock")
+    parser.add_argument("--node-jitter", type=float, default=0.1,
+                        help="with --nodes, vary the count by up to this fraction from pair to pair")
+    parser.add_argument("--seed", type=int, default=1, help="of the node counts")
     parser.add_argument("--elo0", type=float, default=0.0)
     parser.add_argument("--elo1", type=float, default=10.0)
     parser.add_argument("--max-pairs", type=int, default=2000)
@@ -202,8 +207,8 @@ def main(argv=None):
               "openings": args.openings, "max_plies": args.max_plies, "grace_s": args.grace,
               "position_form": "startpos", "workdir": os.path.abspath(args.work), "event": "match game %d"}
     if args.nodes:
-        config["nodes"] = args.nodes
-        limit_text = "%d nodes a move" % args.nodes
+        config.update(nodes=args.nodes, nodes_jitter=args.node_jitter, seed=args.seed)
+        limit_text = "%d nodes a move (+-%g %%)" % (args.nodes, 100 * args.node_jitter)
     else:
         config["time_ms"], config["increment_ms"] = args.tc or (10000, 100)
         limit_text = "%g s + %g s" % (config["time_ms"] / 1000.0, config["increment_ms"] / 1000.0)

@@ -129,6 +129,17 @@ class Runner(unittest.TestCase):
             self.assertLessEqual(len(seen), 4)  # at most the game under way beside the third
 
 
+    def test_node_counts_vary_by_pair_and_match_within_one(self):
+        from enginelib.game import Game
+        config = {"nodes": 10000, "nodes_jitter": 0.1, "seed": 3}
+        counts = [Game(config, n, {}, {}, ()).nodes for n in range(1, 41)]
+        self.assertEqual(counts[0::2], counts[1::2])
+        self.assertGreater(len(set(counts)), 15)
+        self.assertTrue(all(9000 <= c <= 11000 for c in counts), counts)
+        self.assertEqual(Game({"nodes": 10000}, 5, {}, {}, ()).nodes, 10000)
+        self.assertEqual([Game(config, n, {}, {}, ()).nodes for n in range(1, 41)], counts)
+
+
 class RealRuns(unittest.TestCase):
     def setUp(self):
         if FSF is None:

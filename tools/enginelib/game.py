@@ -9,7 +9,10 @@ file into its private directory, which DB_DIRECTORY then names for it.
   variant, referee (command), workdir, max_plies, grace_s (past the clock before a hang),
   position_form ("startpos", "fen" or "alternate": startpos in odd games),
   time_ms and increment_ms for a clock, or nodes for a fixed count per move
-  (then node_move_s bounds one move), event (the PGN's Event, "%d" for the number).
+  (then node_move_s bounds one move; nodes_jitter, a fraction, varies the count by up to
+  that much from pair to pair, the same in both games of a pair and drawn from seed and the
+  pair's number: deterministic engines would otherwise replay each opening's pair exactly),
+  event (the PGN's Event, "%d" for the number).
 
 play_game() returns the game's record: result, reason, moves, the fault if any (the
 engine at fault loses; a fault of the referee leaves "*"), isready times, the clocks;
@@ -57,6 +60,10 @@ class Game:
         self.black_first = self.start_fen.split()[1:2] == ["b"]
         self.moves = []
         self.nodes = config.get("nodes")
+        if self.nodes and config.get("nodes_jitter"):
+            draw = random.Random("%s/%d" % (config.get("seed", 1), (number + 1) // 2))
+            spread = config["nodes_jitter"]
+            self.nodes = max(1, int(round(self.nodes * (1 + draw.uniform(-spread, spread)))))
         self.clock = [config.get("time_ms", 0), config.get("time_ms", 0)]
         self.increment = 0 if self.nodes else config.get("increment_ms", 0)
         self.result, self.reason, self.fault = "*", "", None
@@ -204,7 +211,7 @@ class Game:
         return {"number": self.number, "white": self.entries[0]["name"], "black": self.entries[1]["name"],
                 "start_fen": self.start_fen, "opening": self.opening, "moves": self.moves,
                 "plies": len(self.moves), "result": self.result, "reason": self.reason, "fault": self.fault,
-                "isready_ms": self.probes, "clock_ms": self.clock, "position_form": self.form,
+                "isready_ms": self.probes, "clock_ms": self.clock, "nodes": self.nodes, "position_form": self.form,
                 "event": self.config.get("event", "game %d") % self.number,
                 "variant": self.config["variant"]}
 
