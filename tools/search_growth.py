@@ -18,8 +18,8 @@ positions and over d from --from up to 12 (or the deepest depth all positions re
 and the median nodes to depth 10 and 12. Times of 0 ms count as 1 ms in the means.
 
 The positions: --make-positions plays each balanced opening on (Fairy-Stockfish against
-itself at 2000 nodes a move, refereed) to ply 14, 16, 18 or 20, and keeps the first of
-those positions where someone holds a piece in hand and the side to move is not in check,
+itself at 2000 nodes a move, refereed) to ply 14, 16, 18 or 20 (15, 17 or 19 for every
+other opening, so that both sides are to move in some), and keeps the first of those positions where someone holds a piece in hand and the side to move is not in check,
 the first 20 openings that give one. Hash 64 and UCI_Variant crazyhouse are set for every
 engine (an engine without such an option just ignores it).
 """
@@ -50,7 +50,7 @@ def info_depths(lines):
     out = {}
     for line in lines:
         words = line.split()
-        if words[:1] != ["info"] or "depth" not in words or "nodes" not in words or "time" not in words:
+        if words[:1] != ["info"] or words[1:2] == ["string"] or "depth" not in words or "nodes" not in words or "time" not in words:
             continue
         try:
             depth = int(words[words.index("depth") + 1])
@@ -146,7 +146,7 @@ def make_positions(path, referee, openings_path, count=20, say=print):
         for n, opening in enumerate(opening_book.read_openings(openings_path)):
             if len(chosen) == count:
                 break
-            for plies in (14, 16, 18, 20):
+            for plies in range(14 + n % 2, 21, 2):
                 config = {"referee": referee, "variant": "crazyhouse", "workdir": workdir, "max_plies": plies,
                           "grace_s": 5.0, "nodes": 2000}
                 g = play_game(config, n + 1, fsf, dict(fsf, name="fsf2"), opening)
