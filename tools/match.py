@@ -34,6 +34,7 @@ referee voids its pair.
 """
 import argparse
 import os
+import shlex
 import sys
 
 sys.dont_write_bytecode = True
@@ -159,7 +160,8 @@ def run_match(config, elo0=0.0, elo1=10.0, max_pairs=1000, concurrency=1, max_fa
 
 
 def entry(name, path, settings, options):
-    e = {"name": name, "command": os.path.abspath(path) if os.path.exists(path) else path,
+    # A path that exists is one program (spaces and all); anything else is a command line.
+    e = {"name": name, "command": shlex.quote(os.path.abspath(path)) if os.path.exists(path) else path,
          "options": dict(options or [])}
     if settings:
         e["settings"] = os.path.abspath(settings)
