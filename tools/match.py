@@ -13,7 +13,10 @@ usage: match.py [--a PATH] [--b PATH] [--a-settings FILE] [--b-settings FILE]
 
 A and B default to this tree's build/quorvanel (B to A). A settings file is copied as the
 engine's start-up file (qv-4kR9.ini) into a directory of its own that DB_DIRECTORY names
-for that engine; an option is sent as "setoption" after the handshake. Each pair plays one
+for that engine; an option is sent as "setoption" after the handshake. Each engine gets
+such a directory, so neither reads a start-up file or a book from the caller's
+DB_DIRECTORY; --book FILE puts the same book in both (by default they have none, so that
+the search plays from the end of the opening). Each pair plays one
 opening of --openings (the balanced crazyhouse set by default, in file order, starting over
 at the end) with each engine white once. At --nodes, the count varies from pair to pair by
 up to --node-jitter (10 %, both games of a pair alike): two deterministic engines would
@@ -159,10 +162,11 @@ def run_match(config, elo0=0.0, elo1=10.0, max_pairs=1000, concurrency=1, max_fa
     return result
 
 
-def entry(name, path, settings, options):
+def entry(name, path, settings, options, book=None):
     # A path that exists is one program (spaces and all); anything else is a command line.
     e = {"name": name, "command": shlex.quote(os.path.abspath(path)) if os.path.exists(path) else path,
-         "options": dict(options or [])}
+         "options": dict(options or []), "private_data": True,
+         "data_files": [os.path.abspath(book)] if book else []}
     if settings:
         e["settings"] = os.path.abspath(settings)
     return e
@@ -189,6 +193,7 @@ def main(argv=None):
     parser.add_argument("--max-pairs", type=int, default=2000)
     parser.add_argument("--concurrency", type=int, default=max(1, (os.cpu_count() or 2) - 1))
     parser.add_argument("--openings", default=DEFAULT_OPENINGS)
+    parser.add_argument("--book", help="a book (noon.txt) for both engines; default none")
     parser.add_argument("--pgn", default="match.pgn")
     parser.add_argument("--work", default="match-work", help="directory for the engines' logs")
     parser.add_argument("--referee", default=fairy_stockfish())
@@ -203,8 +208,8 @@ def main(argv=None):
         parser.error("no Fairy-Stockfish to referee (apt-get install fairy-stockfish, or --referee)")
     if args.elo1 <= args.elo0:
         parser.error("E1 must be above E0")
-    a = entry(args.a_name, args.a, args.a_settings, args.a_option)
-    b = entry(args.b_name, args.b or args.a, args.b_settings, args.b_option)
+    a = entry(args.a_name, args.a, args.a_settings, args.a_option, args.book)
+    b = entry(args.b_name, args.b or args.a, args.b_settings, args.b_option, args.book)
     config = {"engines": [a, b], "referee": args.referee, "variant": args.variant,
               "openings": args.openings, "max_plies": args.max_plies, "grace_s": args.grace,
               "position_form": "startpos", "workdir": os.path.abspath(args.work), "event": "match game %d"}

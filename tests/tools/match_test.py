@@ -117,6 +117,33 @@ class Runner(unittest.TestCase):
                 self.assertEqual(f.read(), "Hash = 3\n")
             self.assertFalse(os.path.exists(os.path.join(work, "game-001", "B", "qv-4kR9.ini")))
 
+    def test_private_data_hides_the_callers_data_directory(self):
+        # Both sides of a match must find the same files: none from the caller's DB_DIRECTORY.
+        with tempfile.TemporaryDirectory() as work:
+            book = os.path.join(work, "noon.txt")
+            with open(book, "w") as f:
+                f.write("W e2e4\n")
+            show = "sh -c 'echo \"$DB_DIRECTORY\" >&2; ls \"$DB_DIRECTORY\" >&2; exec %s'" % FAKE_UCI
+            config = {"referee": FSF, "variant": "crazyhouse", "workdir": work, "max_plies": 2, "grace_s": 5,
+                      "nodes": 10}
+            old = os.environ.get("DB_DIRECTORY")
+            os.environ["DB_DIRECTORY"] = "/nowhere/else"
+            try:
+                record = play_game(config, 1, {"name": "A", "command": show, "private_data": True},
+                                   {"name": "B", "command": show, "data_files": [book]})
+            finally:
+                if old is None:
+                    del os.environ["DB_DIRECTORY"]
+                else:
+                    os.environ["DB_DIRECTORY"] = old
+            self.assertIsNone(record["fault"])
+            for name, has_book in (("A", False), ("B", True)):
+                home = os.path.join(work, "game-001", name)
+                with open(os.path.join(home, "stderr.txt")) as f:
+                    said = f.read().split("\n")
+                self.assertEqual(said[0], os.path.abspath(home))
+                self.assertEqual("noon.txt" in said[1:], has_book)
+
     def test_a_stream_stops_starting_games_when_told(self):
         with tempfile.TemporaryDirectory() as work:
             config = {"referee": FSF, "variant": "crazyhouse", "workdir": work, "max_plies": 4, "grace_s": 5,

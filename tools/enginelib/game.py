@@ -3,8 +3,10 @@
 An engine entry is a dict: name, command, and optionally options (name -> value),
 ponder and probe (True/False). The config says how to play:
 
-An entry may also name a settings file (settings): it is copied as the engine's start-up
-file into its private directory, which DB_DIRECTORY then names for it.
+An entry may also name a settings file (settings), copied as the engine's start-up file
+into its private directory, and other data files (data_files, e.g. a book), copied there
+by their names; with either, or with private_data true, DB_DIRECTORY names that directory
+for the engine, so that no data file comes from the caller's DB_DIRECTORY.
 
   variant, referee (command), workdir, max_plies, grace_s (past the clock before a hang),
   position_form ("startpos", "fen" or "alternate": startpos in odd games),
@@ -38,9 +40,12 @@ SETTINGS_NAME = "qv-4kR9.ini"
 class UciPlayer(UciEngine):
     def __init__(self, entry, workdir):
         env = None
-        if entry.get("settings"):
+        if entry.get("settings") or entry.get("data_files") or entry.get("private_data"):
             os.makedirs(workdir, exist_ok=True)
-            shutil.copyfile(entry["settings"], os.path.join(workdir, SETTINGS_NAME))
+            if entry.get("settings"):
+                shutil.copyfile(entry["settings"], os.path.join(workdir, SETTINGS_NAME))
+            for path in entry.get("data_files", ()):
+                shutil.copyfile(path, os.path.join(workdir, os.path.basename(path)))
             env = dict(os.environ, DB_DIRECTORY=os.path.abspath(workdir))
         super().__init__(entry["name"], entry["command"], workdir, env=env)
         self.ponder = entry.get("ponder", False)
