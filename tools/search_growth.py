@@ -8,8 +8,8 @@ usage: search_growth.py [--engine COMMAND] [--option NAME=VALUE ...] [--depth 12
   search_growth.py --engine build/quorvanel --depth 12
   search_growth.py --engine /usr/games/fairy-stockfish --depth 12
 
-For each position (one FEN a line; default tools/search_growth.fen) the engine gets
-"ucinewgame", the position and "go depth D"; the last info line of each depth gives the
+For each position (one FEN a line; default tools/search_growth.fen) a fresh engine gets
+the position and "go depth D"; the last info line of each depth gives the
 nodes and the time (the engine's own "nodes" and "time" fields, cumulative) to finish it.
 A search that passes --seconds is stopped and its depths so far kept. It prints, per depth,
 how many positions reached it, the median and the geometric mean of nodes and of time,
@@ -90,11 +90,13 @@ def summary(runs, low=8, top=GROWTH_TOP):
 
 
 def measure(command, positions, depth, options, seconds, workdir, say=print):
-    engine = UciEngine("engine", command, workdir).start()
+    """{depth: (nodes, ms)} a position; each from a fresh engine, since tables and histories
+    kept from the position before change the counts (even through "ucinewgame")."""
     runs = []
-    try:
-        engine.handshake("crazyhouse", dict({"Hash": "64"}, **options))
-        for i, fen in enumerate(positions):
+    for i, fen in enumerate(positions):
+        engine = UciEngine("engine", command, os.path.join(workdir, "position-%02d" % (i + 1))).start()
+        try:
+            engine.handshake("crazyhouse", dict({"Hash": "64"}, **options))
             engine.new_game()
             engine.send("position fen " + fen)
             engine.send("go depth %d" % depth)
@@ -111,14 +113,14 @@ def measure(command, positions, depth, options, seconds, workdir, say=print):
                 if line.startswith("bestmove"):
                     break
                 lines.append(line)
-            run = info_depths(lines)
-            runs.append(run)
-            deepest = max(run) if run else 0
-            say("position %2d: depth %d%s, %d nodes, %d ms" % (i + 1, deepest, " (stopped)" if stopped else "",
-                                                              run[deepest][0] if run else 0,
-                                                              run[deepest][1] if run else 0))
-    finally:
-        engine.stop()
+        finally:
+            engine.stop()
+        run = info_depths(lines)
+        runs.append(run)
+        deepest = max(run) if run else 0
+        say("position %2d: depth %d%s, %d nodes, %d ms" % (i + 1, deepest, " (stopped)" if stopped else "",
+                                                          run[deepest][0] if run else 0,
+                                                          run[deepest][1] if run else 0))
     return runs
 
 
