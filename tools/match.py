@@ -4,7 +4,8 @@
 usage: match.py [--a PATH] [--b PATH] [--a-settings FILE] [--b-settings FILE]
                 [--a-option NAME=VALUE ...] [--b-option NAME=VALUE ...]
                 [--tc BASE+INC | --nodes N] [--elo0 0] [--elo1 E] [--max-pairs N]
-                [--concurrency N] [--openings FILE] [--pgn FILE] [--work DIR]
+                [--node-jitter F] [--concurrency N] [--openings FILE] [--book FILE]
+                [--pgn FILE] [--work DIR] [--max-faults N (3)]
 
   match.py --b-settings data/classic.ini --nodes 20000 --elo1 10
       the default settings against the classic ones, one build, 20000 nodes a move
@@ -16,12 +17,13 @@ engine's start-up file (qv-4kR9.ini) into a directory of its own that DB_DIRECTO
 for that engine; an option is sent as "setoption" after the handshake. Each engine gets
 such a directory, so neither reads a start-up file or a book from the caller's
 DB_DIRECTORY; --book FILE puts the same book in both (by default they have none, so that
-the search plays from the end of the opening). Each pair plays one
-opening of --openings (the balanced crazyhouse set by default, in file order, starting over
-at the end) with each engine white once. At --nodes, the count varies from pair to pair by
-up to --node-jitter (10 %, both games of a pair alike): two deterministic engines would
-otherwise replay every opening's pair exactly, and counting copies is no evidence. --concurrency games run at once (default: the
-cores less one); every game is refereed by Fairy-Stockfish (--referee).
+the search plays from the end of the opening). Each pair plays one opening of --openings
+(the balanced crazyhouse set by default, in file order, starting over at the end) with
+each engine white once. At --nodes the count varies from pair to pair by up to
+--node-jitter (10 %, both games of a pair alike): two deterministic engines would
+otherwise replay every opening's pair exactly, and copies are no evidence. --concurrency
+games run at once (default: the cores less one); every game is refereed by
+Fairy-Stockfish (--referee).
 
 The test is a generalised SPRT on the pentanomial of the pairs (logistic Elo, H0: E0 = 0,
 H1: E1, alpha = beta = 0.05; tools/sprt.py says how). After each pair it prints games,

@@ -1,12 +1,11 @@
 """One game between two UCI engines, every move checked by the referee.
 
 An engine entry is a dict: name, command, and optionally options (name -> value),
-ponder and probe (True/False). The config says how to play:
-
-An entry may also name a settings file (settings), copied as the engine's start-up file
-into its private directory, and other data files (data_files, e.g. a book), copied there
-by their names; with either, or with private_data true, DB_DIRECTORY names that directory
-for the engine, so that no data file comes from the caller's DB_DIRECTORY.
+ponder and probe (True/False); also a settings file (settings), copied as the engine's
+start-up file into its private directory, and other data files (data_files, e.g. a
+book), copied there by their names; with either, or with private_data true,
+DB_DIRECTORY names that directory for the engine, so that no data file comes from the
+caller's DB_DIRECTORY. The config says how to play:
 
   variant, referee (command), workdir, max_plies, grace_s (past the clock before a hang),
   position_form ("startpos", "fen" or "alternate": startpos in odd games),
