@@ -1,12 +1,19 @@
 """One game between two UCI engines, every move checked by the referee.
 
 An engine entry is a dict: name, command, and optionally options (name -> value),
-ponder and probe (True/False). The config says how to play:
+ponder and probe (True/False); also a settings file (settings), copied as the engine's
+start-up file into its private directory, and other data files (data_files, e.g. a
+book), copied there by their names; with either, or with private_data true,
+DB_DIRECTORY names that directory for the engine, so that no data file comes from the
+caller's DB_DIRECTORY. The config says how to play:
 
   variant, referee (command), workdir, max_plies, grace_s (past the clock before a hang),
   position_form ("startpos", "fen" or "alternate": startpos in odd games),
   time_ms and increment_ms for a clock, or nodes for a fixed count per move
-  (then node_move_s bounds one move), event (the PGN's Event, "%d" for the number).
+  (then node_move_s bounds one move; nodes_jitter, a fraction, varies the count by up to
+  that much from pair to pair, the same in both games of a pair and drawn from seed and the
+  pair's number: deterministic engines would otherwise replay each opening's pair exactly),
+  event (the PGN's Event, "%d" for the number).
 
 play_game() returns the game's record: result, reason, moves, the fault if any (the
 engine at fault loses; a fault of the referee leaves "*"), isready times, the clocks;
@@ -14,6 +21,7 @@ pgn_text() writes it as PGN. Engines are started fresh for each game and always 
 """
 import os
 import random
+import shutil
 import time
 
 from . import pgn
@@ -25,12 +33,20 @@ from .uci import START_FEN, UciEngine, go_line, position_line
 STOP_ANSWER_S = 5.0
 QUIT_WAIT_S = 3.0
 NODE_MOVE_S = 60.0
-
+SETTINGS_NAME = "qv-4kR9.ini"
 
 
 class UciPlayer(UciEngine):
     def __init__(self, entry, workdir):
-        super().__init__(entry["name"], entry["command"], workdir)
+        env = None
+        if entry.get("settings") or entry.get("data_files") or entry.get("private_data"):
+            os.makedirs(workdir, exist_ok=True)
+            if entry.get("settings"):
+                shutil.copyfile(entry["settings"], os.path.join(workdir, SETTINGS_NAME))
+            for path in entry.get("data_files", ()):
+                shutil.copyfile(path, os.path.join(workdir, os.path.basename(path)))
+            env = dict(os.environ, DB_DIRECTORY=os.path.abspath(workdir))
+        super().__init__(entry["name"], entry["command"], workdir, env=env)
         self.ponder = entry.get("ponder", False)
         self.probe = entry.get("probe", False)
         self.options = dict(entry.get("options", {}))
@@ -48,6 +64,10 @@ class Game:
         self.black_first = self.start_fen.split()[1:2] == ["b"]
         self.moves = []
         self.nodes = config.get("nodes")
+        if self.nodes and config.get("nodes_jitter"):
+            draw = random.Random("%s/%d" % (config.get("seed", 1), (number + 1) // 2))
+            spread = config["nodes_jitter"]
+            self.nodes = max(1, int(round(self.nodes * (1 + draw.uniform(-spread, spread)))))
         self.clock = [config.get("time_ms", 0), config.get("time_ms", 0)]
         self.increment = 0 if self.nodes else config.get("increment_ms", 0)
         self.result, self.reason, self.fault = "*", "", None
@@ -195,7 +215,7 @@ class Game:
         return {"number": self.number, "white": self.entries[0]["name"], "black": self.entries[1]["name"],
                 "start_fen": self.start_fen, "opening": self.opening, "moves": self.moves,
                 "plies": len(self.moves), "result": self.result, "reason": self.reason, "fault": self.fault,
-                "isready_ms": self.probes, "clock_ms": self.clock, "position_form": self.form,
+                "isready_ms": self.probes, "clock_ms": self.clock, "nodes": self.nodes, "position_form": self.form,
                 "event": self.config.get("event", "game %d") % self.number,
                 "variant": self.config["variant"]}
 

@@ -1,6 +1,6 @@
 """Games between two engines in pairs: colours reversed within a pair, each opening
 played by both sides, several games at once, and the tally of the results."""
-from concurrent.futures import ThreadPoolExecutor
+from concurrent.futures import FIRST_COMPLETED, ThreadPoolExecutor, wait
 
 from .game import Game
 from .openings import pick
@@ -17,6 +17,25 @@ def play_games(config, games, concurrency=1):
     """Plays the pairings, up to `concurrency` at once; the records in game order."""
     with ThreadPoolExecutor(max_workers=max(1, concurrency)) as pool:
         return list(pool.map(lambda g: Game(config, *g).play(), games))
+
+
+def play_stream(config, games, concurrency=1, stop=lambda: False):
+    """Yields the records as games finish, up to `concurrency` at once; once stop() is
+    true no game starts, and those under way are finished and yielded."""
+    games = iter(games)
+    with ThreadPoolExecutor(max_workers=max(1, concurrency)) as pool:
+        running = set()
+        while True:
+            while len(running) < max(1, concurrency) and not stop():
+                g = next(games, None)
+                if g is None:
+                    break
+                running.add(pool.submit(lambda g=g: Game(config, *g).play()))
+            if not running:
+                return
+            done, running = wait(running, return_when=FIRST_COMPLETED)
+            for f in sorted(done, key=lambda f: f.result()["number"]):
+                yield f.result()
 
 
 def tally(records, names):
