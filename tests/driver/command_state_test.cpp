@@ -158,6 +158,31 @@ TEST_F(CommandTest, GoBeforeAnyGameDoesNothing) {
     EXPECT_EQ(searchControl.stopSearch, 0);
 }
 
+// A castling text is the move of the king on its square; for the side not to move it is
+// refused and changes nothing, so both sides keep their castling.
+TEST_F(CommandTest, CastlingOfTheSideNotToMoveIsRefused) {
+    run("force\ne2e4\ne7e5\ng1f3\nb8c6\nf1c4\ng8f6");
+    const struct {
+        const char* line;
+        const char* reply;
+    } steps[] = {
+        {"e8g8", "Illegal move: e8g8\n"},
+        {"E8G8", "Illegal move: E8G8\n"},
+        {"g1h1", "Illegal move: g1h1\n"},  // white's king is still on e1
+        {"b1c3", ""},
+        {"e1g1", "Illegal move: e1g1\n"},
+        {"f8c5", ""},
+        {"e8g8", "Illegal move: e8g8\n"},
+        {"e1g1", ""},
+        {"O-O", ""},
+    };
+    for (const auto& step : steps) EXPECT_EQ(run(step.line), step.reply) << step.line;
+    EXPECT_EQ(gamePosition.pieceAt(SQ_G1), KING);
+    EXPECT_EQ(gamePosition.pieceAt(makeSquare(5, 0)), ROOK);
+    EXPECT_EQ(gamePosition.pieceAt(SQ_G8), KING);
+    EXPECT_EQ(gamePosition.pieceAt(makeSquare(5, 7)), ROOK);
+}
+
 // The game stops taking moves before the history arrays could fill.
 TEST_F(CommandTest, GameAtItsLengthLimitRefusesMoves) {
     const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};

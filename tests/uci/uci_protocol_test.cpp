@@ -259,6 +259,10 @@ TEST(UciProtocol, MalformedPositionsAndIllegalMovesAreAnsweredAndLeaveALegalPosi
          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1"},
         {"position startpos moves e2e4 e7e5 e1e3 d7d5", "info string illegal move, the position stops before it: e1e3",
          "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR[] w KQkq - 0 1"},
+        // Black's castling with white to move is no move of white's.
+        {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e8g8",
+         "info string illegal move, the position stops before it: e8g8",
+         "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R[] w KQkq - 4 4"},
         {"position somewhere", "info string position needs startpos or fen: somewhere",
          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1"},
         {"position startpos e2e4", "info string ignored after the position: e2e4",
