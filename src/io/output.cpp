@@ -12,6 +12,7 @@ namespace {
 
 bool logAtLineStart = true;
 bool noticesToLogOnly = false;
+void (*outputPrelude)() = nullptr;
 
 }  // namespace
 
@@ -21,7 +22,14 @@ void openLog(const char* name) {
     logAtLineStart = true;
 }
 
+void setOutputPrelude(void (*prelude)()) { outputPrelude = prelude; }
+
 void sendText(const char* text) {
+    if (outputPrelude) {
+        void (*prelude)() = outputPrelude;
+        outputPrelude = nullptr;
+        prelude();
+    }
     const char* rest = text;
     size_t left = strlen(text);
     while (left > 0) {
