@@ -96,12 +96,14 @@ void resultCommand(const CommandWords& words) {
     if (gamePosition.rules == Rules::CRAZYHOUSE && gameModes.learningOn) teachResult(words.word[1]);
     endThinking();
     gameModes.gameInProgress = 0;
+    forgetMateEnd();
 }
 
 // The opponent has resigned.
 void resignCommand(const CommandWords&) {
     announceResult(gamePosition.engineColour == WHITE ? BLACK_RESIGNS : WHITE_RESIGNS);
     gameModes.gameInProgress = 0;
+    forgetMateEnd();
 }
 
 void moveCommand(const CommandWords& words) {

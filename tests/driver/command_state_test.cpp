@@ -183,6 +183,44 @@ TEST_F(CommandTest, CastlingOfTheSideNotToMoveIsRefused) {
     EXPECT_EQ(gamePosition.pieceAt(makeSquare(5, 7)), ROOK);
 }
 
+// Taking back the mate resumes the game in the mode it had; after a result it stays over.
+TEST_F(CommandTest, TakingBackAMateResumesTheGame) {
+    const char* const toMate = "force\nf2f3\ne7e5\ng2g4\n";
+    const struct {
+        const char* before;  // after the moves to the mate, before d8h4
+        const char* after;   // after the mate
+        const char* reply;   // to d8g5
+        int32_t inProgress, force;
+        bool engineOnMove;
+    } cases[] = {
+        {"", "undo", "", 1, 1, false},
+        {"playother", "undo", "", 1, 0, true},
+        {"playother", "remove", "Illegal move: d8g5\n", 1, 0, true},
+        {"", "result 0-1 {Black mates}\nundo", "Illegal move: d8g5\n", 0, 1, false},
+        {"", "resign\nundo", "Illegal move: d8g5\n", 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " / " + c.after);
+        run("new\nvariant crazyhouse");
+        run(std::string(toMate) + c.before);
+        EXPECT_EQ(run("d8h4"), "0-1 {Black Mates}\n");
+        EXPECT_EQ(gameModes.gameInProgress, 0);
+        run(c.after);
+        EXPECT_EQ(run("d8g5"), c.reply);
+        EXPECT_EQ(gameModes.gameInProgress, c.inProgress);
+        EXPECT_EQ(gameModes.forceMode, c.force);
+        EXPECT_EQ(gamePosition.sideToMove == gamePosition.engineColour && !gameModes.forceMode &&
+                      gameModes.gameInProgress,
+                  c.engineOnMove);
+    }
+    // Go plays from the resumed game.
+    run("new\nvariant crazyhouse");
+    run(std::string(toMate) + "d8h4\nundo\nd8g5");
+    run("go");
+    EXPECT_EQ(gameModes.forceMode, 0);
+    EXPECT_EQ(gameModes.gameInProgress, 1);
+}
+
 // The game stops taking moves before the history arrays could fill.
 TEST_F(CommandTest, GameAtItsLengthLimitRefusesMoves) {
     const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
