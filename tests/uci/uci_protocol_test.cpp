@@ -336,6 +336,27 @@ TEST(UciProtocol, EveryGoFormEndsWithALegalBestmoveWithinItsLimit) {
     quit(engine);
 }
 
+// A limit of zero or below asks for the least search there is, which ends by itself.
+TEST(UciProtocol, LimitsOfZeroOrBelowSearchOneIteration) {
+    const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R[] w KQkq - 2 3";
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    for (const char* go : {"go depth 0", "go depth -1", "go nodes 0", "go nodes -1", "go mate 0", "go mate -1",
+                           "go depth -5 nodes -5 mate -5"}) {
+        SCOPED_TRACE(go);
+        Lines seen;
+        const std::string move = bestMoveAfter(engine, "position fen " + fen + "\n" + go + "\n", seen);
+        if (move.empty()) {
+            ADD_FAILURE() << "searched until told to stop";
+            ASSERT_TRUE(sendToEngine(engine, "stop\n") && readUntil(engine, lineStarting("bestmove"), seen));
+            continue;
+        }
+        EXPECT_TRUE(isLegalIn(move, fen)) << move;
+        EXPECT_EQ(lastValue(seen, "depth"), 1);
+    }
+    quit(engine);
+}
+
 TEST(UciProtocol, InfoLinesCarryEveryFieldFromTheMoversView) {
     EngineProcess engine;
     ASSERT_TRUE(startUci(engine));
