@@ -114,6 +114,10 @@ void moveCommand(const CommandWords& words) {
     }
     const Move move = textToMove(gamePosition, words.word[0]);
     // A game at the length limit takes no more moves, so the history arrays never overflow.
+    if (gamePosition.ply >= MAX_GAME_PLY && isLegalMove(gamePosition, move)) {
+        sendQuotingLine("Illegal move (the game is too long): ", words.line);
+        return;
+    }
     if (gamePosition.ply >= MAX_GAME_PLY || !isLegalMove(gamePosition, move)) {
         sendQuotingLine("Illegal move: ", words.line);
         return;

@@ -221,6 +221,21 @@ TEST_F(CommandTest, TakingBackAMateResumesTheGame) {
     EXPECT_EQ(gameModes.gameInProgress, 1);
 }
 
+// Crazyhouse games never end by the fifty-move rule: thousands of plies are one game.
+TEST_F(CommandTest, AGameOfThousandsOfPliesTakesEveryMove) {
+    const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    std::string lines = "force";
+    for (int i = 0; i < 2000; ++i) lines += std::string("\n") + shuffle[i % 4];
+    EXPECT_EQ(run(lines + "\ne2e4\nd7d5\ne4d5\nd8d5\nP@e4\nB@h2"), "Illegal move: B@h2\n");
+    EXPECT_EQ(gamePosition.ply, 2006);
+    EXPECT_EQ(run("d5e4\nf1e2\nP@h3"), "");
+    EXPECT_EQ(gamePosition.ply, 2009);
+    EXPECT_EQ(gamePosition.pieceAt(makeSquare(7, 2)), PAWN);  // h3
+    // Taken back to the start, the whole record is still there.
+    for (int i = 0; i < 2008; ++i) ASSERT_EQ(gamePosition.undoMove(), 0);
+    EXPECT_EQ(gamePosition.ply, 1);
+}
+
 // The game stops taking moves before the history arrays could fill.
 TEST_F(CommandTest, GameAtItsLengthLimitRefusesMoves) {
     const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
@@ -228,7 +243,9 @@ TEST_F(CommandTest, GameAtItsLengthLimitRefusesMoves) {
     for (int i = 0; i < MAX_GAME_PLY - 1; ++i) lines += std::string("\n") + shuffle[i % 4];
     EXPECT_EQ(run(lines), "");
     EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
-    EXPECT_EQ(run(shuffle[(MAX_GAME_PLY - 1) % 4]), std::string("Illegal move: ") + shuffle[(MAX_GAME_PLY - 1) % 4] + "\n");
+    EXPECT_EQ(run(shuffle[(MAX_GAME_PLY - 1) % 4]),
+              std::string("Illegal move (the game is too long): ") + shuffle[(MAX_GAME_PLY - 1) % 4] + "\n");
+    EXPECT_EQ(run("e2e5"), "Illegal move: e2e5\n");
     EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
     EXPECT_EQ(run(std::string("undo\n") + shuffle[(MAX_GAME_PLY - 2) % 4]), "");
     EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "driver/search_output.h"
@@ -45,7 +47,8 @@ struct Output : testing::Test {
     }
     std::vector<Move> parseLine() {
         std::vector<Move> moves;
-        Position p = *start;
+        const auto pCopy = std::make_unique<Position>(*start);  // too big for the stack
+        Position& p = *pCopy;
         for (const std::string& w : splitWords(LINE)) {
             moves.push_back(parseTestMove(p, w));
             p.makeMove(moves.back());
@@ -77,7 +80,8 @@ struct Output : testing::Test {
     }
     // The evaluation terms after the variation's first `moves` moves.
     std::string termsAfter(int moves) {
-        Position p = *start;
+        const auto pCopy = std::make_unique<Position>(*start);  // too big for the stack
+        Position& p = *pCopy;
         const std::vector<Move> all = parseLine();
         for (int i = 0; i < moves; ++i) p.makeMove(all[size_t(i)]);
         char text[EVAL_BREAKDOWN_SIZE];

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "movegen/legality.h"
+#include "io/input.h"
 #include "notation/fen.h"
+#include "position/types.h"
 #include "support/engine_fixture.h"
 #include "support/engine_session.h"
 #include "uci/uci_info.h"
@@ -291,6 +293,46 @@ TEST(UciProtocol, AWholeGameOnOnePositionLineLongerThanXboardLines) {
     EXPECT_FALSE(anyLineStarts(seen, "info string"));
     EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR[] b KQkq - 0 1")) << move;
     EXPECT_TRUE(move[1] >= '7' || move[1] == '@') << "black answers: " << move;
+    quit(engine);
+}
+
+TEST(UciProtocol, AGameOfThousandsOfPliesIsSetUpWhole) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    std::string line = "position startpos moves";
+    for (int i = 0; i < 500; ++i) line += " g1f3 g8f6 f3g1 f6g8";
+    line += " e2e4";
+    Lines seen;
+    const std::string move = bestMoveAfter(engine, line + "\ngo depth 2\n", seen);
+    EXPECT_FALSE(anyLineStarts(seen, "info string")) << seen.front();
+    EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR[] b KQkq - 0 1")) << move;
+    quit(engine);
+}
+
+// A position that cannot be held whole is refused, and no move is answered for a part of it.
+TEST(UciProtocol, APositionBeyondTheLimitsIsRefusedAndAnsweredWithNoMove) {
+    std::string tooManyPlies = "position startpos moves";
+    for (int i = 0; i < MAX_GAME_PLY / 4 + 1; ++i) tooManyPlies += " g1f3 g8f6 f3g1 f6g8";
+    // Cut where the reader stops, the line would still be a position: the one after g1f3.
+    std::string tooLong = "position startpos moves g1f3" + std::string(INPUT_LINE_SIZE, ' ') + "g8f6";
+    const struct {
+        std::string line;
+        std::string reply;
+    } cases[] = {
+        {tooManyPlies, "info string the game is too long"},
+        {tooLong, "info string the line is too long"},
+    };
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Lines seen;
+        EXPECT_EQ(bestMoveAfter(engine, c.line + "\ngo depth 1\n", seen), "(none)");
+        EXPECT_TRUE(anyLineStarts(seen, c.reply)) << seen.front();
+        // The next position is taken as usual.
+        const std::string move = bestMoveAfter(engine, "position startpos moves e2e4\ngo depth 1\n", seen);
+        EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR[] b KQkq - 0 1")) << move;
+    }
     quit(engine);
 }
 
