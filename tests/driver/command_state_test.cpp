@@ -1,10 +1,12 @@
 // What the interpreter's commands do to the modes, the clocks and the game, in-process.
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "driver/commands.h"
+#include "driver/main_loop.h"
 #include "position/piece_values.h"
 #include "position/position.h"
 #include "search/game_modes.h"
@@ -14,8 +16,15 @@
 #include "support/command_fixture.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
+
+std::string capturedMainLoopPass() {
+    EXPECT_TRUE(beginStdoutCapture());
+    mainLoopPass();
+    return endStdoutCapture();
+}
 
 // Every test starts a crazyhouse game on the game position.
 struct CommandTest : InProcessEngineTest {
@@ -248,6 +257,13 @@ TEST_F(CommandTest, GameAtItsLengthLimitRefusesMoves) {
     EXPECT_EQ(run("e2e5"), "Illegal move: e2e5\n");
     EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
     EXPECT_EQ(run(std::string("undo\n") + shuffle[(MAX_GAME_PLY - 2) % 4]), "");
+    EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
+    // On move at the limit, the engine says once that it makes no move, and thinks no more.
+    run("go");
+    const std::string said = capturedMainLoopPass();
+    EXPECT_EQ(said.rfind("tellusererror The game is too long", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(capturedMainLoopPass(), "");
     EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
 }
 
