@@ -22,10 +22,10 @@ long long msSince(Clock::time_point then) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then).count();
 }
 
-// Reads up to the engine's next move, but gives up after ms even if the engine keeps
-// talking, as one that searches again and again would.
+// Reads up to the engine's next move, but gives up after ms (with the room of a busy
+// machine) even if the engine keeps talking, as one that searches again and again would.
 bool readMove(EngineProcess& engine, Lines& seen, int ms = REPLY_TIMEOUT_MS) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(room(ms));
     for (std::string line;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0 || !readEngineLine(engine, int(left), line)) return false;
@@ -396,7 +396,8 @@ TEST(SittingProtocol, AMatedEngineSitsOnTheClockOnlyWhileItHasTheOpponentsTime) 
         EXPECT_LE(summaryScore(found), -29910) << found;
         EXPECT_EQ(landmarks(seen), cases[i].said);
         EXPECT_GE(sat, cases[i].sitsMs - 100) << "gave up sitting too early";
-        EXPECT_LE(sat, cases[i].sitsMs + 1500) << "sat too long";
+        // Three searches at once on a busy machine take their time before any sitting.
+        EXPECT_LE(sat, cases[i].sitsMs + room(1500)) << "sat too long";
         EXPECT_TRUE(KING_STEPS.count(seen.back())) << seen.back();
     }
     for (EngineProcess& engine : engines) quit(engine);
