@@ -163,11 +163,13 @@ TEST(ProtocolSearch, ADepthLimitedAnalysisSearchesEachPositionOnce) {
         ASSERT_TRUE(sendToEngine(engine, move));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         // Two probes 300 ms apart; a busy machine may still be in the last iteration at the
-        // first pair, so the probing goes on, within its room, until the count stands still.
+        // first pair, or have begun the search late, so the probing goes on, within its room,
+        // until the count stands still in a search begun over a second ago.
         std::vector<std::vector<std::string>> status;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(room(10000));
-        while (status.size() < 2 || status[status.size() - 2][2] != status.back()[2]) {
-            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "the search never ended";
+        while (status.size() < 2 || status[status.size() - 2][2] != status.back()[2] ||
+               std::stoi(status[status.size() - 2][1]) < 100) {
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no search that stands still, begun a second ago";
             ASSERT_TRUE(sendToEngine(engine, ".\n"));
             Lines seen;
             ASSERT_TRUE(readUntil(engine, lineStarting("stat01: "), seen));
@@ -176,8 +178,7 @@ TEST(ProtocolSearch, ADepthLimitedAnalysisSearchesEachPositionOnce) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         status.erase(status.begin(), status.end() - 2);
-        EXPECT_GE(std::stoi(status[0][1]), 100) << "centiseconds since the search began";
-        EXPECT_EQ(status[0][2], status[1][2]) << "nodes";
+        EXPECT_GT(std::stoi(status[1][1]), std::stoi(status[0][1])) << "the same search's clock runs on";
         EXPECT_EQ(status[0][3], "3") << "past its last iteration";
         const char side = move[0] ? '7' : '2';
         EXPECT_TRUE(movesFromRank(status[1][6], char(side - 1), side)) << status[1][6];
