@@ -1,6 +1,7 @@
 // Searching on the opponent's time, analysis and the bughouse wait for pieces, seen
 // through the protocol on pipes.
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -205,8 +206,9 @@ TEST(ProtocolSearch, AMoveFoundForAnEarlierPositionIsNotPlayed) {
         ASSERT_TRUE(start(engine, {"-easy"}));
         // Clocks of 1000 s: the engine would think for many seconds.
         ASSERT_TRUE(sendToEngine(engine, std::string(c.setup) + "time 100000\notim 100000\ne2e4\n"));
-        // The take-back comes while the first search runs, which a busy machine starts later.
-        std::this_thread::sleep_for(std::chrono::milliseconds(room(300)));
+        // The take-back comes while the first search runs, which a busy machine starts later;
+        // but well within the five seconds or so that search is given.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(room(300), 2000)));
         ASSERT_TRUE(sendToEngine(engine, "undo\nd2d4\n"));
         Lines seen;
         ASSERT_TRUE(readUntil(engine, lineStarting("Found move: "), seen));
