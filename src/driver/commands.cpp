@@ -184,9 +184,10 @@ bool matches(const Command& command, const char* word) {
 
 }  // namespace
 
-void executeCommand(const char* line) {
-    CommandWords words;
-    splitCommandWords(line, words);
+namespace {
+
+void dispatch(const void* context) {
+    const CommandWords& words = *static_cast<const CommandWords*>(context);
     // While the board is edited every line belongs to the editor, except the end of all.
     if (boardEdit.active && strcmp(words.word[0], "quit") != 0) {
         editLine(words.word[0]);
@@ -199,4 +200,13 @@ void executeCommand(const char* line) {
         }
     }
     moveCommand(words);
+}
+
+}  // namespace
+
+void executeCommand(const char* line) {
+    CommandWords words;
+    splitCommandWords(line, words);
+    if (strcmp(words.word[0], "ping") == 0 && !boardEdit.active) pingRow(words);
+    else runAfterHeldPongs(dispatch, &words);
 }

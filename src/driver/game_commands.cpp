@@ -110,12 +110,14 @@ void resultCommand(const CommandWords& words) {
     if (gamePosition.rules == Rules::CRAZYHOUSE && gameModes.learningOn) teachResult(words.word[1]);
     endThinking();
     gameModes.gameInProgress = 0;
+    forgetMateEnd();
 }
 
 // The opponent has resigned.
 void resignCommand(const CommandWords&) {
     announceResult(gamePosition.engineColour == WHITE ? BLACK_RESIGNS : WHITE_RESIGNS);
     gameModes.gameInProgress = 0;
+    forgetMateEnd();
 }
 
 void moveCommand(const CommandWords& words) {
@@ -126,6 +128,10 @@ void moveCommand(const CommandWords& words) {
     }
     const Move move = textToMove(gamePosition, words.word[0]);
     // A game at the length limit takes no more moves, so the history arrays never overflow.
+    if (gamePosition.ply >= MAX_GAME_PLY && isLegalMove(gamePosition, move)) {
+        sendQuotingLine("Illegal move (the game is too long): ", words.line);
+        return;
+    }
     if (gamePosition.ply >= MAX_GAME_PLY || !isLegalMove(gamePosition, move)) {
         sendQuotingLine("Illegal move: ", words.line);
         return;

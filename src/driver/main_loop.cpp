@@ -1,6 +1,7 @@
 #include "driver/main_loop.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "book/book.h"
@@ -61,12 +62,29 @@ void waitForAnotherPosition() {
     pollInputWhile(stillAnalysingTheSamePosition);
 }
 
+// Once for each position at the limit, not at every pass of the loop.
+void tellGameTooLong() {
+    static uint32_t toldGame = 0;
+    static int32_t toldPly = 0;
+    if (toldGame == gameModes.gameIdentity && toldPly == gamePosition.ply) return;
+    toldGame = gameModes.gameIdentity;
+    toldPly = gamePosition.ply;
+    char text[TEXT_SIZE];
+    std::snprintf(text, sizeof text,
+                  "tellusererror The game is too long: the engine keeps at most %d plies and makes no more moves\n",
+                  MAX_GAME_PLY - 1);
+    sendText(text);
+}
+
 // The book and then the think driver choose; commands that arrived meanwhile may
 // have ended the game, taken the engine off the board or changed the position.
 // True when the turn is over: a move played, or none to be found.
 bool playEngineTurn() {
     // A game at its length limit takes no more moves; waiting beats thinking in vain.
-    if (gamePosition.ply >= MAX_GAME_PLY) return true;
+    if (gamePosition.ply >= MAX_GAME_PLY) {
+        tellGameTooLong();
+        return true;
+    }
     const uint32_t identity = gameModes.gameIdentity;
     const int32_t ply = gamePosition.ply;
     // Analysis must show the search, and its moves are never played anyway; book lines

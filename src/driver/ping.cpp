@@ -1,8 +1,7 @@
 #include "driver/ping.h"
 
-#include <cstdio>
+#include <cstring>
 
-#include "io/output.h"
 #include "position/position.h"
 #include "search/game_modes.h"
 
@@ -10,9 +9,9 @@ PendingPongs pendingPongs{};
 
 namespace {
 
-void sendPong(const char* number) {
-    char text[PONG_TEXT_SIZE + 8];
-    std::snprintf(text, sizeof text, "pong %s\n", number);
+void sendPong(const char* word) {
+    char text[TEXT_SIZE + 8];
+    std::snprintf(text, sizeof text, "pong %s\n", word);
     sendText(text);
 }
 
@@ -23,20 +22,38 @@ bool engineOnMove() {
            gamePosition.sideToMove == gamePosition.engineColour && gamePosition.ply < MAX_GAME_PLY;
 }
 
-void pingCommand(const char* number) {
+void pingCommand(const char* word) {
     if (!engineOnMove()) {
         // Answers held for a turn that has ended since go first.
         sendPendingPongs();
-        sendPong(number);
+        sendPong(word);
         return;
     }
-    // Interfaces wait for the last answer; when too many are held, the newest replaces
-    // the one before it.
-    const int slot = pendingPongs.count < MAX_PENDING_PONGS ? pendingPongs.count++ : MAX_PENDING_PONGS - 1;
-    std::snprintf(pendingPongs.numbers[slot], PONG_TEXT_SIZE, "%s", number);
+    const int32_t size = int32_t(strnlen(word, TEXT_SIZE - 1)) + 1;
+    // A full store is answered early rather than losing or reordering an answer.
+    if (pendingPongs.used + size > PONG_STORE_SIZE) sendPendingPongs();
+    std::memcpy(pendingPongs.words + pendingPongs.used, word, size_t(size - 1));
+    pendingPongs.words[pendingPongs.used + size - 1] = '\0';
+    pendingPongs.used += size;
+    ++pendingPongs.count;
 }
 
 void sendPendingPongs() {
-    for (int i = 0; i < pendingPongs.count; ++i) sendPong(pendingPongs.numbers[i]);
+    // Emptied first: a pong's own output must not send the held ones again.
+    const int32_t count = pendingPongs.count;
     pendingPongs.count = 0;
+    pendingPongs.used = 0;
+    const char* word = pendingPongs.words;
+    for (int32_t i = 0; i < count; ++i, word += strlen(word) + 1) sendPong(word);
+}
+
+void runAfterHeldPongs(void (*run)(const void* context), const void* context) {
+    if (pendingPongs.count && !engineOnMove()) sendPendingPongs();
+    if (pendingPongs.count == 0) {
+        run(context);
+        return;
+    }
+    setOutputPrelude(sendPendingPongs);
+    run(context);
+    setOutputPrelude(nullptr);
 }

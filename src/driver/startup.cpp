@@ -20,6 +20,7 @@
 #include "position/position.h"
 #include "position/tables.h"
 #include "search/game_modes.h"
+#include "search/learn.h"
 #include "search/search_control.h"
 #include "search/sitting_clock.h"
 #include "search/time_control.h"
@@ -74,6 +75,7 @@ void startUp() {
     snprintf(name, sizeof name, "qv-%s.txt", BUILD_TAG);
     openLog(name);
     sendBanner();
+    removeStaleLearnSaves();
     signal(SIGINT, SIG_IGN);
     srand(static_cast<unsigned>(time(nullptr) + 2));
     setDefaultSettings();

@@ -24,6 +24,8 @@ constexpr size_t QUEUE_SIZE = 2 * INPUT_LINE_SIZE;
 constexpr size_t MAX_STORED_LINE = INPUT_LINE_SIZE - 1;
 constexpr size_t DEFAULT_LONGEST_LINE = 511;
 constexpr int READ_POLL_MS = 20;
+// Ends a line the thread had to cut; never stored otherwise, since the thread drops it.
+constexpr char CUT_MARK = '\x1A';
 
 // Lines are stored circularly, each followed by a NUL; usedBytes tells a full
 // ring from an empty one. All four are guarded by inputLock.
@@ -48,6 +50,9 @@ std::atomic<bool> inputThreadRunning{false};
 std::atomic<bool> quitAtEndOfInput{false};
 bool inputThreadStarted = false;
 size_t longestLine = DEFAULT_LONGEST_LINE;
+bool takenLineCut = false;
+// The thread's line being read: too big for its small stack.
+char threadLine[INPUT_LINE_SIZE];
 
 InputHooks hooks{};
 
@@ -81,7 +86,7 @@ bool queueLine(const char* text, size_t length) {
 }
 
 void* inputThreadMain(void*) {
-    char line[INPUT_LINE_SIZE];
+    char* const line = threadLine;
     size_t length = 0;
     bool cut = false;
     bool endOfInput = false;
@@ -107,11 +112,12 @@ void* inputThreadMain(void*) {
         }
         if (byte == '\n') {
             if (!cut && length > 0 && line[length - 1] == '\r') --length;
+            if (cut) line[length - 1] = CUT_MARK;
             if (!queueLine(line, length)) break;
             length = 0;
             cut = false;
-        } else if (byte == '\0') {
-            // A NUL inside a line would split it in the ring.
+        } else if (byte == '\0' || byte == CUT_MARK) {
+            // A NUL inside a line would split it in the ring; the mark is the thread's own.
         } else if (length < MAX_STORED_LINE) {
             line[length++] = byte;
         } else {
@@ -160,11 +166,14 @@ bool takeDatedLine(char* buffer, int64_t& arrival) {
         std::lock_guard<std::mutex> hold(inputLock);
         size_t n = 0, kept = 0;
         char c;
+        takenLineCut = false;
         do {
             c = inputQueue[readPos];
             readPos = (readPos + 1) % QUEUE_SIZE;
             ++n;
-            if (c != '\0' && kept < longestLine) buffer[kept++] = c;
+            if (c == CUT_MARK) takenLineCut = true;
+            else if (c != '\0' && kept < longestLine) buffer[kept++] = c;
+            else if (c != '\0') takenLineCut = true;
         } while (c != '\0');
         buffer[kept] = '\0';
         usedBytes -= n;
@@ -200,6 +209,8 @@ void executeLine(const char* line) {
     if (hooks.executeLine) hooks.executeLine(line);
 }
 
+bool lineWasCut() { return takenLineCut; }
+
 bool pollInput() {
     if (hooks.beforePoll) hooks.beforePoll();
     if (!inputThreadStarted) startInputThread();
@@ -212,6 +223,7 @@ bool pollInput() {
         runningLineArrival = arrival;
         executeLine(line);
         runningLineArrival = outer;
+        takenLineCut = false;
         handled = true;
     }
     return handled;

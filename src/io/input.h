@@ -8,7 +8,8 @@
 extern uint32_t pollCounter;
 
 // The longest line any front end may ask for, with its NUL: the size of a takeLine buffer.
-constexpr size_t INPUT_LINE_SIZE = 16384;
+// Holds a UCI position line of the longest game the record keeps, at six characters a move.
+constexpr size_t INPUT_LINE_SIZE = 262144;
 
 // What the engine does with input; installed at start-up, since this layer knows
 // nothing of commands or searches.
@@ -24,6 +25,9 @@ void executeLine(const char* line);
 void startInputThread();
 // Copies the oldest line into a buffer of INPUT_LINE_SIZE bytes, cut to the longest line allowed.
 bool takeLine(char* buffer);
+// The line being run was longer than the longest kept, so it is not what was sent: only
+// for a line from the input, while it runs.
+bool lineWasCut();
 // Lines longer than this are cut when taken; 511 unless a front end needs more (at most
 // INPUT_LINE_SIZE - 1).
 void setLongestInputLine(size_t characters);

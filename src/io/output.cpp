@@ -18,6 +18,7 @@ std::string held;
 bool (*answerTest)(const char* line) = nullptr;
 const char* notePrefix = "";
 bool consoleAtLineStart = true;
+void (*outputPrelude)() = nullptr;
 
 void writeOut(const char* rest, size_t left) {
     while (left > 0) {
@@ -94,7 +95,14 @@ void openLog(const char* name) {
     logAtLineStart = true;
 }
 
+void setOutputPrelude(void (*prelude)()) { outputPrelude = prelude; }
+
 void sendText(const char* text) {
+    if (outputPrelude) {
+        void (*prelude)() = outputPrelude;
+        outputPrelude = nullptr;
+        prelude();
+    }
     if (answerTest) writeAnswersOnly(text);
     else writeToConsole(text, strlen(text));
     if (!logFile) return;

@@ -20,6 +20,9 @@ void releaseHeldOutput(bool show);
 // Every line of the output that isAnswer does not accept is sent as prefix and the
 // line instead, and empty lines not at all; nullptr lets everything through as it is.
 void keepToAnswers(bool (*isAnswer)(const char* line), const char* prefix);
+// Run once before the next text goes out (none clears it): answers owed to earlier input
+// go ahead of it.
+void setOutputPrelude(void (*prelude)());
 // A notice for the user about the program's files: on standard error, or only into the
 // log once xboard is attached, since it reads standard error and takes some wordings
 // ("not found") for a failed start.

@@ -194,18 +194,18 @@ void place(Position& p, const FenFields& f, Rules rules) {
 }
 
 // Scratch space for the set-up, so that a refused position leaves the caller's untouched.
-Position building;
+Position& building = allocatePosition();
 
 }  // namespace
 
 int32_t readFen(Position& p, const char* fen, Rules rules) {
     FenFields f;
     if (!readFields(fen, f) || !plausible(f)) return -1;
-    building = p;
+    copyPosition(building, p);
     place(building, f, rules);
     // The side that has just moved cannot have left its king attacked.
     if (isInCheck(building, opposite(f.side))) return -1;
-    p = building;
+    copyPosition(p, building);
     return 0;
 }
 

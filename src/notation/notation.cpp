@@ -151,14 +151,18 @@ PieceType charToPiece(char c) {
 }
 
 Move parseCoordinateMove(const Position& p, const char* text) {
-    // The king test keeps e1g1 by a rook (or on an empty e1) an ordinary board move.
+    // The king test keeps e1g1 by a rook (or on an empty e1) an ordinary board move. A
+    // king-square text names that king: given for the side not to move it must stay that
+    // king's move, which the legality test refuses, never become the mover's castling.
     const bool kingOnE1 = p.board[SQ_E1] == KING, kingOnE8 = p.board[SQ_E8] == KING;
     const bool white = p.sideToMove == WHITE;
-    if (beginsWith(text, "0-0-0") || beginsWith(text, "o-o-o") || beginsWith(text, "O-O-O")
-        || (kingOnE1 && beginsWithAnyCase(text, "e1c1")) || (kingOnE8 && beginsWithAnyCase(text, "e8c8")))
+    if (kingOnE1 && beginsWithAnyCase(text, "e1c1")) return makeMoveWord(SQ_E1, SQ_C1, KING);
+    if (kingOnE8 && beginsWithAnyCase(text, "e8c8")) return makeMoveWord(SQ_E8, SQ_C8, KING);
+    if (kingOnE1 && beginsWithAnyCase(text, "e1g1")) return makeMoveWord(SQ_E1, SQ_G1, KING);
+    if (kingOnE8 && beginsWithAnyCase(text, "e8g8")) return makeMoveWord(SQ_E8, SQ_G8, KING);
+    if (beginsWith(text, "0-0-0") || beginsWith(text, "o-o-o") || beginsWith(text, "O-O-O"))
         return white ? makeMoveWord(SQ_E1, SQ_C1, KING) : makeMoveWord(SQ_E8, SQ_C8, KING);
-    if (beginsWith(text, "0-0") || beginsWith(text, "o-o") || beginsWith(text, "O-O")
-        || (kingOnE1 && beginsWithAnyCase(text, "e1g1")) || (kingOnE8 && beginsWithAnyCase(text, "e8g8")))
+    if (beginsWith(text, "0-0") || beginsWith(text, "o-o") || beginsWith(text, "O-O"))
         return white ? makeMoveWord(SQ_E1, SQ_G1, KING) : makeMoveWord(SQ_E8, SQ_G8, KING);
 
     // The first six characters, NUL-padded, so a short text is never read beyond its end.

@@ -41,10 +41,15 @@ void initHashKeys() {
     castlingKeys[WHITE][QUEEN_SIDE] = randomKey();
     castlingKeys[BLACK][KING_SIDE] = randomKey();
     castlingKeys[BLACK][QUEEN_SIDE] = randomKey();
-    // Drawn last, so that the keys of every count a report can set stay as they always were.
-    for (Colour c = WHITE; c <= BLACK; ++c)
-        for (PieceType t = PAWN; t <= KING; ++t)
-            for (int n = MAX_HAND_COUNT + 1; n <= MAX_HAND_KEY_COUNT; ++n) holdingsKeys[c][t][n] = randomKey();
+    // Drawn last, so that the keys of every count a report can set stay as they always were;
+    // and only once, since every new game refills the tables and these are the most.
+    static bool extendedDrawn = false;
+    if (!extendedDrawn) {
+        for (Colour c = WHITE; c <= BLACK; ++c)
+            for (PieceType t = PAWN; t <= KING; ++t)
+                for (int n = MAX_HAND_COUNT + 1; n <= MAX_HAND_KEY_COUNT; ++n) holdingsKeys[c][t][n] = randomKey();
+        extendedDrawn = true;
+    }
     std::srand(unsigned(std::time(nullptr)));
 }
 

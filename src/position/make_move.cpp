@@ -28,6 +28,7 @@ void Position::makeMoveFor(Move m) {
     std::memcpy(r.savedAttackCount, attackCount, sizeof r.savedAttackCount);
     r.savedEnPassant = enPassantSquare;
     r.savedHash = hashKey;
+    if constexpr (!crazyhouse) r.savedPromoted = promoted;
     if constexpr (crazyhouse) r.capturedWasPromoted = wasPromoted;
 
     // En passant: bring the passed pawn onto the target, then it is an ordinary capture.

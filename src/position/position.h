@@ -13,6 +13,8 @@ struct UndoRecord {
     uint8_t savedCastling[4];
     int32_t savedEnPassant;
     uint64_t savedHash;
+    // Bughouse only: the marks as they stood, which its make leaves to the game record.
+    Bitboard savedPromoted;
     bool capturedWasPromoted;
 };
 
@@ -23,7 +25,6 @@ class Position {
 public:
     int32_t board[64];
     Bitboard occupiedBy[2];
-    Bitboard newlyAttacked[MAX_PLY];
     Bitboard occupiedRot90;
     Bitboard occupiedA1H8;
     Bitboard occupiedA8H1;
@@ -38,15 +39,18 @@ public:
     uint8_t castlingRights[2][2];
     int32_t enPassantSquare;
     Bitboard promoted;
-    Move moves[MAX_PLY];
-    UndoRecord undoRecords[MAX_PLY];
-    int32_t inCheck[MAX_PLY];
-    int32_t bestCaptureGain[MAX_PLY];
     int32_t ply;
     uint64_t hashKey;
     Rules rules;
     int32_t material;
     int32_t pieceSquareSum;
+    // The record of the game, one entry per ply; last, so that a copy can stop at the ply
+    // reached instead of copying room for the longest game.
+    Bitboard newlyAttacked[MAX_PLY];
+    Move moves[MAX_PLY];
+    UndoRecord undoRecords[MAX_PLY];
+    int32_t inCheck[MAX_PLY];
+    int32_t bestCaptureGain[MAX_PLY];
 
     Position();
 
@@ -134,6 +138,16 @@ private:
 
 static_assert(std::is_trivially_copyable_v<Position>, "a Position must survive a byte copy");
 
+// The same as to = from, but copying the record only up to from's ply: nothing reads the
+// entries beyond it, and the record has room for a very long game.
+void copyPosition(Position& to, const Position& from);
+
+// A zeroed position of its own, made once at start-up: a position with room for the
+// longest game is too big for static storage under a small address-space limit, and its
+// record stays untouched, so not resident, until a game reaches it. Ends the program with
+// "Not enough memory!" when there is no room.
+Position& allocatePosition();
+
 // The game position follows the real game; the search position is the search's copy.
-extern Position gamePosition;
-extern Position searchPosition;
+extern Position& gamePosition;
+extern Position& searchPosition;

@@ -31,10 +31,11 @@ constexpr int SQ_G1 = 48, SQ_G8 = 55, SQ_H1 = 56, SQ_H8 = 63;
 
 constexpr Move NO_MOVE = 0x800000;
 
-constexpr int MAX_PLY = 1200;
-// The game refuses moves from this ply on, so that the deepest search line played on top of
-// the longest game still fits the history arrays.
-constexpr int MAX_GAME_PLY = 1000;
+// The game refuses moves from this ply on: drop games know no fifty-move rule and bughouse
+// games run long, so there is room for tens of thousands of plies.
+constexpr int MAX_GAME_PLY = 30000;
+// Room for the deepest search line played on top of the longest game.
+constexpr int MAX_PLY = MAX_GAME_PLY + 200;
 // No position has more than 978 pseudo-legal moves (at most 27 per piece on the board plus
 // five drop types on each empty square), so a list of 1024 can never overflow.
 constexpr int MOVE_LIST_SIZE = 1024;

@@ -1,6 +1,8 @@
 #include "search/learn.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "io/build_tag.h"
 #include "io/output.h"
@@ -101,11 +104,12 @@ bool saveThroughUnnamedFile(const char* name) {
 }
 
 // Written beside the old file and renamed over it, so that a kill or a full disk during the
-// write leaves the previous file intact, though a kill leaves the temporary file too.
+// write leaves the previous file intact; a kill leaves the temporary file too, named by
+// this process's number as the unnamed route's is, for the next start to remove.
 void saveThroughTemporaryFile(const char* name) {
-    char temporary[NAME_SIZE + 8];
-    std::snprintf(temporary, sizeof temporary, "%s.XXXXXX", name);
-    const int descriptor = mkstemp(temporary);
+    char temporary[NAME_SIZE + 32];
+    std::snprintf(temporary, sizeof temporary, "%s.%ld", name, long(getpid()));
+    const int descriptor = open(temporary, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
     if (descriptor < 0) return;
     fchmod(descriptor, 0644);
     FILE* file = fdopen(descriptor, "wb");
@@ -117,11 +121,37 @@ void saveThroughTemporaryFile(const char* name) {
     if (!writeAndClose(file, descriptor) || std::rename(temporary, name) != 0) unlink(temporary);
 }
 
+// The number of the process a name of the learn file's, a dot and digits belongs to; 0
+// for any other name.
+long saverOf(const char* file, const char* name) {
+    const size_t length = strlen(name);
+    if (strncmp(file, name, length) != 0 || file[length] != '.') return 0;
+    const char* digits = file + length + 1;
+    const size_t count = strlen(digits);
+    if (count == 0 || count > 9 || strspn(digits, "0123456789") != count) return 0;
+    return std::atol(digits);
+}
+
 }  // namespace
+
+void removeStaleLearnSaves() {
+    char name[NAME_SIZE];
+    learnFileName(name);
+    DIR* directory = opendir(".");
+    if (!directory) return;
+    while (const dirent* entry = readdir(directory)) {
+        const long saver = saverOf(entry->d_name, name);
+        // A save still running, in this process or another, keeps its file.
+        if (saver > 0 && saver != long(getpid()) && kill(pid_t(saver), 0) != 0 && errno == ESRCH)
+            unlink(entry->d_name);
+    }
+    closedir(directory);
+}
 
 // The file is replaced whole or not at all.
 void saveLearnFile() {
     if (!learnTable[WHITE] || !learnTable[BLACK]) return;
+    removeStaleLearnSaves();
     char name[NAME_SIZE];
     learnFileName(name);
     if (!saveThroughUnnamedFile(name)) saveThroughTemporaryFile(name);

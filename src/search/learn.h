@@ -10,5 +10,8 @@ int32_t learnProbe(const Position& p);
 void loadLearnFile();
 // Replaces the file whole or not at all.
 void saveLearnFile();
+// Removes what saves killed half-way left beside the learn file: files named after it and
+// the number of a process that is gone.
+void removeStaleLearnSaves();
 // Spreads delta over the positions the opponent had to move in, taking the game back to its start.
 void learnFromResult(Position& game, int32_t delta);

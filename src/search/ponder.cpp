@@ -46,7 +46,7 @@ bool opponentStillToMove() {
 void ponder() {
     searchControl.pondering = 1;
     Position& p = searchPosition;
-    p = gamePosition;
+    copyPosition(p, gamePosition);
     p.setInCheck(0);
     searchControl.stopSearch = 0;
     currentIteration = 1;

@@ -156,7 +156,7 @@ void think(Move& move) {
     const uint32_t identity = gameModes.gameIdentity;
     const auto sameGame = [identity] { return gameModes.gameIdentity == identity; };
     for (;;) {
-        searchPosition = gamePosition;
+        copyPosition(searchPosition, gamePosition);
         // The partner's move counts only if it is told again during this search.
         sittingState.partnerMove |= NO_MOVE;
         // Pieces that the clock leaves no time to wait for are not expected either.

@@ -111,7 +111,7 @@ int runPerft(int argc, char* argv[]) {
         return 1;
     }
 
-    searchPosition = gamePosition;
+    copyPosition(searchPosition, gamePosition);
     static MoveList roots;
     static RootCount counts[MOVE_LIST_SIZE];
     const int n = depth == 0 ? 0 : legalMoves(searchPosition, roots.moves);

@@ -137,7 +137,7 @@ void runCase(PerftCase& c, int lineNumber, SuiteTotals& totals) {
     static char differences[LINE_SIZE];
     const bool sameRoots = compareRootMoves(c.fields[6], differences, sizeof differences);
 
-    searchPosition = gamePosition;
+    copyPosition(searchPosition, gamePosition);
     const int64_t start = nowMs();
     const uint64_t found = perft(searchPosition, c.depth);
     totals.ms += nowMs() - start;

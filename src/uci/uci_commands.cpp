@@ -111,6 +111,11 @@ void defer(const char* line) {
 void executeUciLine(const char* line) {
     UciWords words;
     splitUciWords(line, words);
+    // A position cut short by the reader is another position than the one sent.
+    if (lineWasCut() && sameWord(words.at(0), "position")) {
+        line = CUT_POSITION_LINE;
+        splitUciWords(line, words);
+    }
     if (words.count == 0) return;
     for (const Command& command : COMMANDS) {
         if (!sameWord(words.word[0], command.keyword)) continue;

@@ -52,6 +52,8 @@ void goCommand(const UciWords& words) {
     g.arrivalMs = runningLineArrivalMs();
     searchLimits.searchMoveCount = 0;
     int64_t mateMoves = 0;
+    // Zero or below for a depth, node or mate limit: the least search, not an endless one.
+    bool leastSearch = false;
     for (int i = 1; i < words.count; ++i) {
         const char* k = words.word[i];
         int64_t v = 0;
@@ -65,11 +67,20 @@ void goCommand(const UciWords& words) {
         } else if (sameWord(k, "movestogo")) {
             if (readValue(words, i++, MAX_PLIES, v)) g.movesToGo = int32_t(v);
         } else if (sameWord(k, "depth")) {
-            if (readValue(words, i++, MAX_PLIES, v)) g.depth = int32_t(v);
+            if (readValue(words, i++, MAX_PLIES, v)) {
+                g.depth = int32_t(v);
+                leastSearch |= v <= 0;
+            }
         } else if (sameWord(k, "mate")) {
-            if (readValue(words, i++, MAX_PLIES, v)) mateMoves = v;
+            if (readValue(words, i++, MAX_PLIES, v)) {
+                mateMoves = v;
+                leastSearch |= v <= 0;
+            }
         } else if (sameWord(k, "nodes")) {
-            if (readValue(words, i++, INT64_MAX, v)) g.nodes = v;
+            if (readValue(words, i++, INT64_MAX, v)) {
+                g.nodes = v;
+                leastSearch |= v <= 0;
+            }
         } else if (sameWord(k, "movetime")) {
             if (readValue(words, i++, MAX_MS, v)) g.moveTime = v;
         } else {
@@ -80,6 +91,7 @@ void goCommand(const UciWords& words) {
     }
     // A mate in N moves lies within 2N - 1 plies.
     if (mateMoves > 0 && g.depth == 0) g.depth = int32_t(2 * mateMoves - 1);
+    if (leastSearch && g.depth == 0) g.depth = 1;
     uciState.go = g;
     uciState.stopRequested = 0;
     uciState.goPending = 1;

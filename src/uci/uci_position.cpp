@@ -51,15 +51,43 @@ int setUpPosition(const UciWords& words) {
     return end;
 }
 
+// Past a limit the position sent cannot be held: none is set up, and no move is answered
+// until the next position.
+void refuseWhole(const char* why) {
+    char line[TEXT_SIZE];
+    std::snprintf(line, sizeof line, "info string %s: the position is not set, no move is answered for it\n", why);
+    sendText(line);
+    setUpInitialArray();
+    uciState.fromStartPosition = 1;
+    uciState.positionRefused = 1;
+}
+
 }  // namespace
 
 void positionCommand(const UciWords& words) {
+    uciState.positionRefused = 0;
+    char why[TEXT_SIZE] = "";
+    if (sameWord(words.at(1), "\x1A"))
+        std::snprintf(why, sizeof why, "the line is too long, at most %zu characters", INPUT_LINE_SIZE - 1);
+    else if (words.dropped)
+        std::snprintf(why, sizeof why, "the line has too many words, at most %d", MAX_UCI_WORDS);
+    if (why[0]) {
+        std::snprintf(lastPosition, sizeof lastPosition, "position startpos");
+        refuseWhole(why);
+        return;
+    }
     joinWords(words, 0, words.count, lastPosition, sizeof lastPosition);
     const int next = setUpPosition(words);
     if (next < 0) return;
     if (next < words.count && !sameWord(words.word[next], "moves")) refuse("ignored after the position: ", words.word[next]);
     if (!sameWord(words.at(next), "moves")) return;
     for (int i = next + 1; i < words.count; ++i) {
+        if (gamePosition.ply >= MAX_GAME_PLY) {
+            std::snprintf(why, sizeof why, "the game is too long, at most %d plies", MAX_GAME_PLY - 1);
+            std::snprintf(lastPosition, sizeof lastPosition, "position startpos");
+            refuseWhole(why);
+            return;
+        }
         const Move move = textToMove(gamePosition, words.word[i]);
         if (!isMove(move) || makeGameMove(gamePosition, move) != 0) {
             refuse("illegal move, the position stops before it: ", words.word[i]);
@@ -69,6 +97,8 @@ void positionCommand(const UciWords& words) {
 }
 
 void replayPosition() {
+    // Still no position to answer for.
+    if (uciState.positionRefused) return;
     UciWords words;
     splitUciWords(lastPosition, words);
     positionCommand(words);

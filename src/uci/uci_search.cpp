@@ -61,7 +61,7 @@ Move expectedReply(Move best) {
 
 void search(const GoRequest& go, Move& best, Move& reply) {
     beginSearchCounts();
-    searchPosition = gamePosition;
+    copyPosition(searchPosition, gamePosition);
     pvLength[0] = 0;
     uciState.infoDepth = 1;
     searchControl.stopSearch = uciState.stopRequested;
@@ -125,7 +125,9 @@ void runGo() {
     gameModes.analyzeMode = go.infinite;
 
     MoveList legal;
-    const int n = legalMoves(gamePosition, legal.moves);
+    // A refused position has none of its moves known here.
+    const int n = uciState.positionRefused ? 0 : legalMoves(gamePosition, legal.moves);
+    if (uciState.positionRefused) sendText("info string no position is set: the last one was refused\n");
     Move best = NO_MOVE, reply = NO_MOVE;
     if (n > 0) {
         if (bookAnswers(go) && bookMove(best, gamePosition)) sendBookMoveInfo(best);

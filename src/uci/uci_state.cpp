@@ -12,4 +12,5 @@ UciState uciState{.goPending = 0,
                   .fromStartPosition = 1,
                   .gameStarting = 1,
                   .gameLength = 0,
-                  .rules = Rules::CRAZYHOUSE};
+                  .rules = Rules::CRAZYHOUSE,
+                  .positionRefused = 0};

@@ -33,6 +33,7 @@ struct UciState {
     int32_t gameStarting;       // the next search is the first of a game: it fixes the game's length
     int32_t gameLength;         // black's clock at the start of the game, in milliseconds
     Rules rules;                // the variant that the next "position" sets up
+    int32_t positionRefused;    // the last position could not be held whole: no move is answered
 };
 
 extern UciState uciState;

@@ -11,13 +11,16 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 }  // namespace
 
 void splitUciWords(const char* line, UciWords& words) {
-    std::strncpy(words.text, line, sizeof words.text - 1);
-    words.text[sizeof words.text - 1] = '\0';
+    const size_t length = strnlen(line, sizeof words.text - 1);
+    std::memcpy(words.text, line, length);
+    words.text[length] = '\0';
     words.count = 0;
+    words.dropped = false;
     for (char* c = words.text; *c;) {
         while (isBlank(*c)) *c++ = '\0';
         if (!*c) break;
         if (words.count < MAX_UCI_WORDS) words.word[words.count++] = c;
+        else words.dropped = true;
         while (*c && !isBlank(*c)) ++c;
     }
 }

@@ -4,13 +4,16 @@
 #include <cstdint>
 
 #include "io/input.h"
+#include "position/types.h"
 
-constexpr int MAX_UCI_WORDS = 4096;
+// A position line of the longest game the record keeps, with room for a FEN.
+constexpr int MAX_UCI_WORDS = MAX_GAME_PLY + 64;
 
 struct UciWords {
     char text[INPUT_LINE_SIZE];
     const char* word[MAX_UCI_WORDS];  // only the first count are set; at() reads past them
     int count;
+    bool dropped;  // the line had more words than are kept
 
     const char* at(int i) const { return i >= 0 && i < count ? word[i] : ""; }
 };

@@ -1,10 +1,12 @@
 // What the interpreter's commands do to the modes, the clocks and the game, in-process.
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "driver/commands.h"
+#include "driver/main_loop.h"
 #include "position/piece_values.h"
 #include "position/position.h"
 #include "search/game_modes.h"
@@ -16,8 +18,15 @@
 #include "support/command_fixture.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"
+#include "support/stdout_capture.h"
 
 namespace {
+
+std::string capturedMainLoopPass() {
+    EXPECT_TRUE(beginStdoutCapture());
+    mainLoopPass();
+    return endStdoutCapture();
+}
 
 // Every test starts a crazyhouse game on the game position.
 struct CommandTest : InProcessEngineTest {
@@ -256,6 +265,84 @@ TEST_F(CommandTest, GoBeforeAnyGameDoesNothing) {
     EXPECT_EQ(searchControl.stopSearch, 0);
 }
 
+// A castling text is the move of the king on its square; for the side not to move it is
+// refused and changes nothing, so both sides keep their castling.
+TEST_F(CommandTest, CastlingOfTheSideNotToMoveIsRefused) {
+    run("force\ne2e4\ne7e5\ng1f3\nb8c6\nf1c4\ng8f6");
+    const struct {
+        const char* line;
+        const char* reply;
+    } steps[] = {
+        {"e8g8", "Illegal move: e8g8\n"},
+        {"E8G8", "Illegal move: E8G8\n"},
+        {"g1h1", "Illegal move: g1h1\n"},  // white's king is still on e1
+        {"b1c3", ""},
+        {"e1g1", "Illegal move: e1g1\n"},
+        {"f8c5", ""},
+        {"e8g8", "Illegal move: e8g8\n"},
+        {"e1g1", ""},
+        {"O-O", ""},
+    };
+    for (const auto& step : steps) EXPECT_EQ(run(step.line), step.reply) << step.line;
+    EXPECT_EQ(gamePosition.pieceAt(SQ_G1), KING);
+    EXPECT_EQ(gamePosition.pieceAt(makeSquare(5, 0)), ROOK);
+    EXPECT_EQ(gamePosition.pieceAt(SQ_G8), KING);
+    EXPECT_EQ(gamePosition.pieceAt(makeSquare(5, 7)), ROOK);
+}
+
+// Taking back the mate resumes the game in the mode it had; after a result it stays over.
+TEST_F(CommandTest, TakingBackAMateResumesTheGame) {
+    const char* const toMate = "force\nf2f3\ne7e5\ng2g4\n";
+    const struct {
+        const char* before;  // after the moves to the mate, before d8h4
+        const char* after;   // after the mate
+        const char* reply;   // to d8g5
+        int32_t inProgress, force;
+        bool engineOnMove;
+    } cases[] = {
+        {"", "undo", "", 1, 1, false},
+        {"playother", "undo", "", 1, 0, true},
+        {"playother", "remove", "Illegal move: d8g5\n", 1, 0, true},
+        {"", "result 0-1 {Black mates}\nundo", "Illegal move: d8g5\n", 0, 1, false},
+        {"", "resign\nundo", "Illegal move: d8g5\n", 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " / " + c.after);
+        run("new\nvariant crazyhouse");
+        run(std::string(toMate) + c.before);
+        EXPECT_EQ(run("d8h4"), "0-1 {Black Mates}\n");
+        EXPECT_EQ(gameModes.gameInProgress, 0);
+        run(c.after);
+        EXPECT_EQ(run("d8g5"), c.reply);
+        EXPECT_EQ(gameModes.gameInProgress, c.inProgress);
+        EXPECT_EQ(gameModes.forceMode, c.force);
+        EXPECT_EQ(gamePosition.sideToMove == gamePosition.engineColour && !gameModes.forceMode &&
+                      gameModes.gameInProgress,
+                  c.engineOnMove);
+    }
+    // Go plays from the resumed game.
+    run("new\nvariant crazyhouse");
+    run(std::string(toMate) + "d8h4\nundo\nd8g5");
+    run("go");
+    EXPECT_EQ(gameModes.forceMode, 0);
+    EXPECT_EQ(gameModes.gameInProgress, 1);
+}
+
+// Crazyhouse games never end by the fifty-move rule: thousands of plies are one game.
+TEST_F(CommandTest, AGameOfThousandsOfPliesTakesEveryMove) {
+    const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    std::string lines = "force";
+    for (int i = 0; i < 2000; ++i) lines += std::string("\n") + shuffle[i % 4];
+    EXPECT_EQ(run(lines + "\ne2e4\nd7d5\ne4d5\nd8d5\nP@e4\nB@h2"), "Illegal move: B@h2\n");
+    EXPECT_EQ(gamePosition.ply, 2006);
+    EXPECT_EQ(run("d5e4\nf1e2\nP@h3"), "");
+    EXPECT_EQ(gamePosition.ply, 2009);
+    EXPECT_EQ(gamePosition.pieceAt(makeSquare(7, 2)), PAWN);  // h3
+    // Taken back to the start, the whole record is still there.
+    for (int i = 0; i < 2008; ++i) ASSERT_EQ(gamePosition.undoMove(), 0);
+    EXPECT_EQ(gamePosition.ply, 1);
+}
+
 // The game stops taking moves before the history arrays could fill.
 TEST_F(CommandTest, GameAtItsLengthLimitRefusesMoves) {
     const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
@@ -263,9 +350,18 @@ TEST_F(CommandTest, GameAtItsLengthLimitRefusesMoves) {
     for (int i = 0; i < MAX_GAME_PLY - 1; ++i) lines += std::string("\n") + shuffle[i % 4];
     EXPECT_EQ(run(lines), "");
     EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
-    EXPECT_EQ(run(shuffle[(MAX_GAME_PLY - 1) % 4]), std::string("Illegal move: ") + shuffle[(MAX_GAME_PLY - 1) % 4] + "\n");
+    EXPECT_EQ(run(shuffle[(MAX_GAME_PLY - 1) % 4]),
+              std::string("Illegal move (the game is too long): ") + shuffle[(MAX_GAME_PLY - 1) % 4] + "\n");
+    EXPECT_EQ(run("e2e5"), "Illegal move: e2e5\n");
     EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
     EXPECT_EQ(run(std::string("undo\n") + shuffle[(MAX_GAME_PLY - 2) % 4]), "");
+    EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
+    // On move at the limit, the engine says once that it makes no move, and thinks no more.
+    run("go");
+    const std::string said = capturedMainLoopPass();
+    EXPECT_EQ(said.rfind("tellusererror The game is too long", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(capturedMainLoopPass(), "");
     EXPECT_EQ(gamePosition.ply, MAX_GAME_PLY);
 }
 

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "driver/game.h"
@@ -49,7 +52,8 @@ TEST(GameRecord, RefusedMoveChangesNothing) {
     for (const char* text : refused) {
         SCOPED_TRACE(text);
         Move m = parseTestMove(*p, text);
-        const Position before = *p;
+        const auto beforeCopy = std::make_unique<Position>(*p);  // too big for the stack
+        const Position& before = *beforeCopy;
         EXPECT_EQ(playGameMove(*p, m, 1), -1);
         EXPECT_EQ(compareForReaders(*p, before), "");
         EXPECT_EQ(p->turnStartTime, 12345.0);
@@ -61,7 +65,8 @@ TEST(GameRecord, RefusedMoveChangesNothing) {
 TEST(GameRecord, UndoRestoresTheStartAndTheAge) {
     SavedEngine saved;
     auto p = startPosition();
-    const Position start = *p;
+    const auto startCopy = std::make_unique<Position>(*p);  // too big for the stack
+    const Position& start = *startCopy;
     const int32_t age = ttAge;
     EXPECT_EQ(playLine(*p, "e2e4"), "");
     EXPECT_EQ(ttAge, (age + 1) % 8);
@@ -150,6 +155,24 @@ TEST(GameRecord, BughousePromotedMarksFollowThePiece) {
     for (Colour c = WHITE; c <= BLACK; ++c)
         for (PieceType t = PAWN; t <= QUEEN; ++t) EXPECT_EQ(p->holdings[c][t], 0);
     EXPECT_EQ(checkConsistency(*p), "");
+}
+
+// Taking bughouse moves back gives every mark back as it stood before the move.
+TEST(GameRecord, BughouseTakeBacksRestoreThePromotedMarks) {
+    SavedEngine saved;
+    auto p = positionFromDiagram("r5k1/4P3/8/8/8/8/8/4K3 w - -", Rules::BUGHOUSE);
+    const char* const line[] = {"e7e8q", "g8g7", "e8e5", "g7g8", "e5a5", "a8a5"};
+    std::vector<Bitboard> marks = {p->promoted};
+    for (const char* move : line) {
+        playLine(*p, move);
+        marks.push_back(p->promoted);
+    }
+    for (size_t i = marks.size() - 1; i > 0; --i) {
+        SCOPED_TRACE(line[i - 1]);
+        ASSERT_EQ(undoGameMove(*p), 0);
+        EXPECT_EQ(p->promoted, marks[i - 1]);
+        EXPECT_EQ(checkConsistency(*p), "");
+    }
 }
 
 TEST(GameRecord, GameLengthLimitRefusesFurtherMoves) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "movegen/game_move.h"
 #include "movegen/legality.h"
 #include "notation/notation.h"
 #include "position/hash_keys.h"
@@ -22,16 +23,20 @@ struct HandCountTest : InProcessEngineTest {
     }
 };
 
-// Every move of the game position made and taken back, one ply deep, as a search would.
+// Every move of the game position made and taken back, one ply deep, as a search would;
+// the bughouse make leaves the promoted marks to the game record, so they follow the move
+// as the record has them follow it.
 std::string checkEveryMove(Position& game) {
     Position& p = searchPosition;
-    p = game;
+    copyPosition(p, game);
     MoveList legal;
     const int n = legalMoves(p, legal.moves);
     for (int i = 0; i < n; ++i) {
-        p.makeMove(legal.moves[i]);
+        const Bitboard marks = p.promoted;
+        if (makeGameMove(p, legal.moves[i]) != 0) return "a legal move was refused\n";
         const std::string problems = checkConsistency(p);
         p.unmakeMove();
+        p.promoted = marks;
         if (!problems.empty()) return problems;
     }
     return checkConsistency(p);

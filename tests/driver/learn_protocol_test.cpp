@@ -97,3 +97,33 @@ TEST(LearnProtocol, ASaveKilledHalfWayLeavesNothingBehind) {
         }
     }
 }
+
+// A save killed between naming its file and putting it in place leaves the file under the
+// learn file's name and the saving process's number; the next start removes it once that
+// process is gone, and nothing else.
+TEST(LearnProtocol, ASaveLeftBehindByAProcessThatIsGoneIsRemovedAtStart) {
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0) _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string goneNumber = std::to_string(gone), living = std::to_string(getpid());
+
+    EngineProcess engine;
+    ASSERT_TRUE(makeEngineDirectory(engine));
+    const std::string old(4194304, '\x11');
+    ASSERT_TRUE(writeWholeFile(engine.directory + "/qv-4kR9.bin", old));
+    const std::set<std::string> stale = {"qv-4kR9.bin." + goneNumber};
+    const std::set<std::string> kept = {"qv-4kR9.bin." + living, "qv-4kR9.bin.x" + goneNumber,
+                                        "qv-4kR9.bin." + goneNumber + "x", "qv-4kR9.bin.",
+                                        "qv-4kR9.binx." + goneNumber, "other.bin." + goneNumber};
+    for (const std::string& name : stale) ASSERT_TRUE(writeWholeFile(engine.directory + "/" + name, "part"));
+    for (const std::string& name : kept) ASSERT_TRUE(writeWholeFile(engine.directory + "/" + name, "part"));
+
+    ASSERT_TRUE(startEngine(engine));
+    ASSERT_TRUE(sendToEngine(engine, "quit\n"));
+    ASSERT_TRUE(waitForEngineExit(engine, REPLY_TIMEOUT_MS));
+    const std::set<std::string> files = filesIn(engine.directory);
+    for (const std::string& name : stale) EXPECT_EQ(files.count(name), 0u) << name;
+    for (const std::string& name : kept) EXPECT_EQ(files.count(name), 1u) << name;
+    EXPECT_TRUE(readWholeFile(engine.directory + "/qv-4kR9.bin") == old);
+}

@@ -1,6 +1,7 @@
 // Searching on the opponent's time, analysis and the bughouse wait for pieces, seen
 // through the protocol on pipes.
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -102,16 +103,20 @@ TEST(ProtocolSearch, AnalysisFollowsEveryPositionUntilExit) {
     EXPECT_EQ(seen.back().back(), ' ');
 
     // A move played in analysis starts a search of the new position: black's moves now.
+    // Its first thinking line shows that search running, however busy the machine.
     ASSERT_TRUE(sendToEngine(engine, "e2e4\n"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(readUntil(engine, [](const std::string& l) {
+        return isThinkingLine(l) && words(l).size() > 4 && movesFromRank(words(l)[4], '7', '8');
+    }, seen));
     ASSERT_TRUE(sendToEngine(engine, ".\n"));
     ASSERT_TRUE(readUntil(engine, lineStarting("stat01: "), seen));
     EXPECT_TRUE(movesFromRank(words(seen.back()).at(6), '7', '8')) << seen.back();
 
+    // What the ended search still had to say comes within the room of a busy machine.
     ASSERT_TRUE(sendToEngine(engine, "exit\n"));
-    Lines after = quietFor(engine, 300);
+    Lines after = quietFor(engine, room(300));
     ASSERT_TRUE(sendToEngine(engine, ".\n"));
-    Lines later = quietFor(engine, 700);
+    Lines later = quietFor(engine, room(700));
     EXPECT_EQ(later, Lines{}) << "neither thinking nor status after exit";
     for (Lines* lines : {&seen, &after, &later})
         for (const std::string& line : *lines) EXPECT_FALSE(startsWith(line, "move ")) << line;
@@ -158,8 +163,14 @@ TEST(ProtocolSearch, ADepthLimitedAnalysisSearchesEachPositionOnce) {
         SCOPED_TRACE(move);
         ASSERT_TRUE(sendToEngine(engine, move));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Two probes 300 ms apart; a busy machine may still be in the last iteration at the
+        // first pair, or have begun the search late, so the probing goes on, within its room,
+        // until the count stands still in a search begun over a second ago.
         std::vector<std::vector<std::string>> status;
-        for (int probe = 0; probe < 2; ++probe) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(room(10000));
+        while (status.size() < 2 || status[status.size() - 2][2] != status.back()[2] ||
+               std::stoi(status[status.size() - 2][1]) < 100) {
+            ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "no search that stands still, begun a second ago";
             ASSERT_TRUE(sendToEngine(engine, ".\n"));
             Lines seen;
             ASSERT_TRUE(readUntil(engine, lineStarting("stat01: "), seen));
@@ -167,8 +178,8 @@ TEST(ProtocolSearch, ADepthLimitedAnalysisSearchesEachPositionOnce) {
             ASSERT_EQ(status.back().size(), 7u) << seen.back();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-        EXPECT_GE(std::stoi(status[0][1]), 100) << "centiseconds since the search began";
-        EXPECT_EQ(status[0][2], status[1][2]) << "nodes";
+        status.erase(status.begin(), status.end() - 2);
+        EXPECT_GT(std::stoi(status[1][1]), std::stoi(status[0][1])) << "the same search's clock runs on";
         EXPECT_EQ(status[0][3], "3") << "past its last iteration";
         const char side = move[0] ? '7' : '2';
         EXPECT_TRUE(movesFromRank(status[1][6], char(side - 1), side)) << status[1][6];
@@ -195,14 +206,17 @@ TEST(ProtocolSearch, AMoveFoundForAnEarlierPositionIsNotPlayed) {
         ASSERT_TRUE(start(engine, {"-easy"}));
         // Clocks of 1000 s: the engine would think for many seconds.
         ASSERT_TRUE(sendToEngine(engine, std::string(c.setup) + "time 100000\notim 100000\ne2e4\n"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The take-back comes while the first search runs, which a busy machine starts later;
+        // but well within the five seconds or so that search is given.
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(room(300), 2000)));
         ASSERT_TRUE(sendToEngine(engine, "undo\nd2d4\n"));
         Lines seen;
         ASSERT_TRUE(readUntil(engine, lineStarting("Found move: "), seen));
         Lines found = {seen.back()};
         // "?" until the engine moves: the search after d2d4 is ended at once.
         std::string line;
-        for (int tries = 0; tries < 50; ++tries) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(room(10000));
+        while (std::chrono::steady_clock::now() < giveUp) {
             ASSERT_TRUE(sendToEngine(engine, "?\n"));
             bool moved = false;
             for (const std::string& l : quietFor(engine, 200)) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "driver/search_output.h"
@@ -46,7 +48,8 @@ struct Output : testing::Test {
     }
     std::vector<Move> parseLine() {
         std::vector<Move> moves;
-        Position p = *start;
+        const auto pCopy = std::make_unique<Position>(*start);  // too big for the stack
+        Position& p = *pCopy;
         for (const std::string& w : splitWords(LINE)) {
             moves.push_back(parseTestMove(p, w));
             p.makeMove(moves.back());
@@ -78,7 +81,8 @@ struct Output : testing::Test {
     }
     // The evaluation terms after the variation's first `moves` moves.
     std::string termsAfter(int moves) {
-        Position p = *start;
+        const auto pCopy = std::make_unique<Position>(*start);  // too big for the stack
+        Position& p = *pCopy;
         const std::vector<Move> all = parseLine();
         for (int i = 0; i < moves; ++i) p.makeMove(all[size_t(i)]);
         char text[EVAL_BREAKDOWN_SIZE];
@@ -143,11 +147,11 @@ TEST_F(Output, MatesAreShownAsMovesBeyondOneHundredThousand) {
         SCOPED_TRACE(std::string(c.fen) + " " + c.line);
         ASSERT_EQ(readFen(*start, c.fen, Rules::CRAZYHOUSE), 0);
         gamePosition = searchPosition = *start;
-        Position p = *start;
+        const auto p = std::make_unique<Position>(*start);  // too big for the stack
         pvLength[0] = 0;
         for (const std::string& w : splitWords(c.line)) {
-            pvMoves[0][pvLength[0]] = parseTestMove(p, w);
-            p.makeMove(pvMoves[0][pvLength[0]++]);
+            pvMoves[0][pvLength[0]] = parseTestMove(*p, w);
+            p->makeMove(pvMoves[0][pvLength[0]++]);
         }
         startedAgo(40);
         EXPECT_EQ(thinking(c.score), "5 " + std::string(c.shown) + " 40 1234 " + c.line + " \n");

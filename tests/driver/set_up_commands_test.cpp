@@ -245,3 +245,65 @@ TEST_F(SetUpTest, PingIsAnsweredOnceEveryEarlierCommandHasTakenEffect) {
     EXPECT_EQ(pendingPongs.count, 1);
     EXPECT_EQ(runMainLoopPassForTest(), "pong 8\n");
 }
+
+// Every ping held during the engine's turn is answered, in order, however many arrive.
+TEST_F(SetUpTest, EveryHeldPingIsAnsweredInOrder) {
+    for (int pings : {20, 400}) {
+        SCOPED_TRACE(pings);
+        run("force\ngo");
+        std::string lines, answers;
+        for (int i = 1; i <= pings; ++i) {
+            lines += "ping " + std::to_string(i) + "\n";
+            answers += "pong " + std::to_string(i) + "\n";
+        }
+        const std::string held = run(lines);
+        const std::string atForce = run("force");
+        EXPECT_EQ(held + atForce + runMainLoopPassForTest(), answers);
+    }
+}
+
+// A held pong goes out before anything said in reply to a later command.
+TEST_F(SetUpTest, AHeldPongComesBeforeTheRepliesToLaterCommands) {
+    const struct {
+        const char* setUp;  // leaves the engine on move
+        const char* lines;
+        const char* replies;
+    } cases[] = {
+        {"force\ngo", "ping 1\nforce\ne7e5\nping 2", "pong 1\nIllegal move: e7e5\npong 2\n"},
+        {"force\ngo", "ping 1\nforce\nping 2\ne7e5", "pong 1\npong 2\nIllegal move: e7e5\n"},
+        // The engine is still on move: the reply of a later command cannot wait for its move.
+        {"force\ngo", "ping 1\nping 2\nbogusword", "pong 1\npong 2\nIllegal move: bogusword\n"},
+        {"force\ngo", "ping 1\nundo\nping 2", "pong 1\nCannot undo move\n"},
+        {"force\ne2e4\ngo", "ping 1\nundo\nping 2", "pong 1\npong 2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        run(std::string("new\nvariant crazyhouse\n") + c.setUp);
+        ASSERT_TRUE(engineOnMove());
+        EXPECT_EQ(run(c.lines), c.replies);
+        run("force");
+        runMainLoopPassForTest();
+        EXPECT_EQ(pendingPongs.count, 0);
+    }
+    // A later command that says nothing leaves the answer waiting for the move.
+    run("new\nvariant crazyhouse\nforce\ngo");
+    EXPECT_EQ(run("ping 3\ntime 100\notim 100"), "");
+    EXPECT_EQ(pendingPongs.count, 1);
+    const std::string atForce = run("force");
+    EXPECT_EQ(atForce + runMainLoopPassForTest(), "pong 3\n");
+}
+
+// The ping's word comes back whole, on a line of its own, however long.
+TEST_F(SetUpTest, APingWordIsEchoedWholeOnItsOwnLine) {
+    for (size_t length : {size_t(1), size_t(33), size_t(34), size_t(40), size_t(200), size_t(506)}) {
+        SCOPED_TRACE(length);
+        const std::string word(length, '9');
+        run("force");
+        EXPECT_EQ(run("ping " + word + "\nping x"), "pong " + word + "\npong x\n");
+        // Held while the engine is on move, and still whole when answered.
+        run("go");
+        const std::string held = run("ping " + word);
+        const std::string atForce = run("force");
+        EXPECT_EQ(held + atForce + runMainLoopPassForTest(), "pong " + word + "\n");
+    }
+}

@@ -39,6 +39,39 @@ TEST(SetUpProtocol, APingDuringTheEnginesTurnIsAnsweredAfterItsMove) {
     }
 }
 
+// Pings written all at once while the engine thinks: every one answered, in order, after
+// the move; then force ends a turn at once and its pong comes before the next reply.
+TEST(SetUpProtocol, PingsDuringTheEnginesTurnAreAllAnsweredInOrder) {
+    EngineProcess engine;
+    ASSERT_TRUE(start(engine));
+    ASSERT_TRUE(sendToEngine(engine, LONG_THINK + "st 1\ngo\n"));
+    Lines seen;
+    ASSERT_TRUE(readUntil(engine, isThinkingLine, seen));
+    std::string pings;
+    for (int i = 1; i <= 20; ++i) pings += "ping " + std::to_string(i) + "\n";
+    ASSERT_TRUE(sendToEngine(engine, pings));
+    ASSERT_TRUE(readUntil(engine, lineStarting("pong 20"), seen, 30000));
+    int expected = 1;
+    const int move = indexOf(seen, "move ");
+    ASSERT_GE(move, 0);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        if (!startsWith(seen[i], "pong ")) continue;
+        EXPECT_GT(int(i), move) << seen[i];
+        EXPECT_EQ(seen[i], "pong " + std::to_string(expected++));
+    }
+    EXPECT_EQ(expected, 21);
+
+    ASSERT_TRUE(sendToEngine(engine, "e7e5\nst 2\ngo\n"));
+    ASSERT_TRUE(readUntil(engine, isThinkingLine, seen, 30000));
+    seen.clear();
+    ASSERT_TRUE(sendToEngine(engine, "ping 21\nforce\nbogusword\nping 22\n"));
+    ASSERT_TRUE(readUntil(engine, lineStarting("pong 22"), seen, 30000));
+    const int pong = indexOf(seen, "pong 21"), refused = indexOf(seen, "Illegal move: bogusword");
+    ASSERT_GE(pong, 0);
+    EXPECT_LT(pong, refused);
+    quit(engine);
+}
+
 TEST(SetUpProtocol, APingWhileTheEnginePondersOrAnalysesIsAnsweredAtOnce) {
     const auto pondering = [](const std::string& l) { return l.find(" pondering ") != std::string::npos; };
     for (const std::string& search : {std::string("force\ne2e4\ngo\n"), std::string("analyze\n")}) {

@@ -22,10 +22,10 @@ long long msSince(Clock::time_point then) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - then).count();
 }
 
-// Reads up to the engine's next move, but gives up after ms even if the engine keeps
-// talking, as one that searches again and again would.
+// Reads up to the engine's next move, but gives up after ms (with the room of a busy
+// machine) even if the engine keeps talking, as one that searches again and again would.
 bool readMove(EngineProcess& engine, Lines& seen, int ms = REPLY_TIMEOUT_MS) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(room(ms));
     for (std::string line;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0 || !readEngineLine(engine, int(left), line)) return false;
@@ -127,10 +127,13 @@ TEST(SittingProtocol, PartnersSitKeepsTheSearchPastItsTimeUntilTheSittingEnds) {
     };
     constexpr size_t COUNT = std::size(cases);
     EngineProcess engines[COUNT];
-    // Clocks of 200 s give about 1.1 s for the move.
+    // Clocks of 200 s give about 1.1 s for the move; a slow build or a busy machine gets
+    // longer clocks, so that the sit still arrives well within the allotment.
+    const int slow = std::max(1, room(1000) / 1000);
+    const std::string clocks = "time " + std::to_string(20000 * slow) + "\notim " + std::to_string(20000 * slow);
     for (EngineProcess& engine : engines) {
         ASSERT_TRUE(start(engine));
-        ASSERT_TRUE(sendToEngine(engine, "variant bughouse\ntime 20000\notim 20000\ngo\n"));
+        ASSERT_TRUE(sendToEngine(engine, "variant bughouse\n" + clocks + "\ngo\n"));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto sat = Clock::now();
@@ -143,7 +146,7 @@ TEST(SittingProtocol, PartnersSitKeepsTheSearchPastItsTimeUntilTheSittingEnds) {
         EXPECT_FALSE(hasMove(seen));
     }
     // Nearly three allotments later the engines still think.
-    const auto ended = sat + std::chrono::milliseconds(3000);
+    const auto ended = sat + std::chrono::milliseconds(3000 * slow);
     for (size_t i = 0; i < COUNT; ++i) {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(saidUntil(engines[i], ended), Lines{});
@@ -162,8 +165,8 @@ TEST(SittingProtocol, PartnersSitKeepsTheSearchPastItsTimeUntilTheSittingEnds) {
         }
         ASSERT_TRUE(readMove(engines[i], seen, 5000)) << "the sitting went on";
         EXPECT_EQ(landmarks(seen), (Lines{"searched", "move"}));
-        EXPECT_LT(numberAfter(seen, "Time Alloc: "), 2000) << "the time alone would have stopped the search";
-        EXPECT_GE(numberAfter(seen, "Clock Ticks Used (in Thousands): "), 2500) << "one search ran all along";
+        EXPECT_LT(numberAfter(seen, "Time Alloc: "), 2000 * slow) << "the time alone would have stopped the search";
+        EXPECT_GE(numberAfter(seen, "Clock Ticks Used (in Thousands): "), 2500 * slow) << "one search ran all along";
     }
     for (EngineProcess& engine : engines) quit(engine);
 }
@@ -395,7 +398,8 @@ TEST(SittingProtocol, AMatedEngineSitsOnTheClockOnlyWhileItHasTheOpponentsTime) 
         EXPECT_LE(summaryScore(found), -29910) << found;
         EXPECT_EQ(landmarks(seen), cases[i].said);
         EXPECT_GE(sat, cases[i].sitsMs - 100) << "gave up sitting too early";
-        EXPECT_LE(sat, cases[i].sitsMs + 1500) << "sat too long";
+        // Three searches at once on a busy machine take their time before any sitting.
+        EXPECT_LE(sat, cases[i].sitsMs + room(1500)) << "sat too long";
         EXPECT_TRUE(KING_STEPS.count(seen.back())) << seen.back();
     }
     for (EngineProcess& engine : engines) quit(engine);

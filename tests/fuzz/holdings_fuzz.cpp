@@ -18,12 +18,12 @@
 
 namespace {
 
-std::vector<Position>* positions;
+GamePositions* positions;
 
 void playEveryMove(Position& p, const char* text) {
     static Move moves[MOVE_LIST_SIZE];
-    static Position before;
-    before = p;
+    static Position& before = allocatePosition();
+    copyPosition(before, p);
     const int n = legalMoves(p, moves);
     for (int i = 0; i < n; ++i) {
         p.makeMove(moves[i]);
@@ -34,8 +34,8 @@ void playEveryMove(Position& p, const char* text) {
 }
 
 void reportOn(const Position& original, const char* text) {
-    static Position p;
-    p = original;
+    static Position& p = allocatePosition();
+    copyPosition(p, original);
     if (!parseHoldings(text, p)) {
         requireNoFaults(compareForReaders(p, original), "a refused report");
         return;
@@ -48,13 +48,13 @@ void reportOn(const Position& original, const char* text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     enterSandbox();
-    positions = new std::vector<Position>(shortGamePositions(Rules::BUGHOUSE));
+    positions = new GamePositions(shortGamePositions(Rules::BUGHOUSE));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The report reaches the reader as two words of an input line joined.
     const std::string text(reinterpret_cast<const char*>(data), std::min(size, size_t(2 * TEXT_SIZE - 1)));
-    for (const Position& p : *positions) reportOn(p, text.c_str());
+    for (const auto& p : *positions) reportOn(*p, text.c_str());
     return 0;
 }

@@ -19,11 +19,11 @@
 
 namespace {
 
-std::vector<Position>* games[2];
+GamePositions* games[2];
 
 void readOn(const Position& original, const char* text) {
-    static Position p;
-    p = original;
+    static Position& p = allocatePosition();
+    copyPosition(p, original);
     const Move m = textToMove(p, text);
     requireNoFaults(compareForReaders(p, original), "reading the text");
     parseCoordinateMove(p, text);
@@ -41,15 +41,15 @@ void readOn(const Position& original, const char* text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     enterSandbox();
-    games[0] = new std::vector<Position>(shortGamePositions(Rules::CRAZYHOUSE));
-    games[1] = new std::vector<Position>(shortGamePositions(Rules::BUGHOUSE));
+    games[0] = new GamePositions(shortGamePositions(Rules::CRAZYHOUSE));
+    games[1] = new GamePositions(shortGamePositions(Rules::BUGHOUSE));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Move text reaches the reader as one word of an input line at most.
     const std::string text(reinterpret_cast<const char*>(data), std::min(size, size_t(TEXT_SIZE - 1)));
-    for (const std::vector<Position>* positions : games)
-        for (const Position& p : *positions) readOn(p, text.c_str());
+    for (const GamePositions* positions : games)
+        for (const auto& p : *positions) readOn(*p, text.c_str());
     return 0;
 }

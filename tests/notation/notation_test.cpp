@@ -143,9 +143,12 @@ TEST(Notation, CoordinateReadingWithoutLegalityTest) {
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "o-o-o", BLACK_LONG},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8g8", BLACK_SHORT},
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8C8", BLACK_LONG},
-        // The word names the king's square only; the side to move picks the castling.
-        {CASTLING_READY, "e8g8", WHITE_SHORT},
-        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e1c1", BLACK_LONG},
+        // A king-square word names that king, whichever side is to move: the other side's
+        // castling is its king's board move, which the legality test then refuses.
+        {CASTLING_READY, "e8g8", BLACK_SHORT},
+        {CASTLING_READY, "E8C8", BLACK_LONG},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e1c1", WHITE_LONG},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e1g1", WHITE_SHORT},
         // No rights, no legality test: the castling word is still returned.
         {"4k3/8/8/8/8/8/8/4K3 w - -", "O-O", WHITE_SHORT},
         // Mixed case is no castling word.

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <string>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "movegen/legality.h"
@@ -63,7 +65,8 @@ TEST_F(RootSearch, MatesAreFoundAndPlayedOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prepareSearch();
-        Position board = *positionFromDiagram(c.diagram);
+        const auto boardCopy = std::make_unique<Position>(*positionFromDiagram(c.diagram));  // too big for the stack
+        Position& board = *boardCopy;
         const RootResult first = searchRootOn(board, 0);
         ASSERT_GT(first.score, MATE_THRESHOLD) << first.output;
         const int promised = (MATE_SCORE - first.score) / 10;
@@ -98,7 +101,8 @@ TEST_F(RootSearch, DepthLimitRunsTheIterationsBeforeIt) {
         EXPECT_EQ(currentIteration, c.finished + 1);
         EXPECT_EQ(reportedDepth(r.output), c.finished);
         EXPECT_EQ(searchControl.timeAllotment, UNLIMITED_MS);
-        Position check = *p;
+        const auto checkCopy = std::make_unique<Position>(*p);  // too big for the stack
+        Position& check = *checkCopy;
         EXPECT_TRUE(isLegalMove(check, r.move)) << text(r.move);
         EXPECT_GT(searches, 0);
     }
@@ -109,7 +113,8 @@ TEST_F(RootSearch, AStopBeforeTheFirstIterationStillLeavesALegalMove) {
     const auto p = startPosition();
     // A limit that stops the search before its first iteration.
     const RootResult r = searchRootOn(*p, -1);
-    Position check = *p;
+    const auto checkCopy = std::make_unique<Position>(*p);  // too big for the stack
+    Position& check = *checkCopy;
     EXPECT_TRUE(isLegalMove(check, r.move)) << std::hex << r.move;
     EXPECT_EQ(searches, 0);
     EXPECT_NE(r.output.find("Found move: " + text(r.move) + " "), std::string::npos) << r.output;
@@ -137,7 +142,8 @@ TEST_F(RootSearch, ASingleLegalMoveIsPlayedWithoutSearchInCrazyhouseOnly) {
 TEST_F(RootSearch, AnExactRootEntryIsReusedAndTheSearchGoesOnFromIt) {
     prepareSearch();
     const auto p = startPosition();
-    Position root = *p;
+    const auto rootCopy = std::make_unique<Position>(*p);  // too big for the stack
+    Position& root = *rootCopy;
     const Move d2d4 = parseTestMove(root, "d2d4");
     ttStore(root, 20, d2d4, 35, -INFINITE_SCORE, INFINITE_SCORE);
     const RootResult r = searchRootOn(*p, 8);
@@ -158,7 +164,8 @@ TEST_F(RootSearch, ARootEntryIsIgnoredUnlessExactWithALegalMove) {
         SCOPED_TRACE(c.name);
         prepareSearch();
         const auto p = startPosition();
-        Position root = *p;
+        const auto rootCopy = std::make_unique<Position>(*p);  // too big for the stack
+        Position& root = *rootCopy;
         ttStore(root, 20, c.move, 35, c.alpha, c.beta);
         const RootResult r = searchRootOn(*p, 3);
         EXPECT_EQ(r.output.find("<already searched>"), std::string::npos) << r.output;

@@ -1,7 +1,10 @@
 #include "support/engine_session.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +23,25 @@ bool start(EngineProcess& engine, const std::vector<std::string>& arguments) {
            readEngineLine(engine, REPLY_TIMEOUT_MS, line) && line.empty();
 }
 
+int room(int ms) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    constexpr double BUILD = 3.0;
+#else
+    constexpr double BUILD = 1.0;
+#endif
+    double load = 0.0;
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf", &load) != 1) load = 0.0;
+        std::fclose(file);
+    }
+    const double cores = std::max(1u, std::thread::hardware_concurrency());
+    const double busy = std::min(1.0 + 2.0 * load / cores, 8.0);
+    return int(ms * BUILD * busy);
+}
+
 bool readUntil(EngineProcess& engine, const std::function<bool(const std::string&)>& done, Lines& seen,
                int timeoutMs) {
+    timeoutMs = room(timeoutMs);
     for (std::string line; readEngineLine(engine, timeoutMs, line);) {
         seen.push_back(line);
         if (done(line)) return true;

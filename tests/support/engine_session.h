@@ -11,6 +11,10 @@
 using Lines = std::vector<std::string>;
 
 constexpr int REPLY_TIMEOUT_MS = 10000;
+
+// A wait of ms on an idle machine and a release build, stretched for what slows the program
+// down: a sanitizer build, and more runnable work than the machine has cores.
+int room(int ms);
 extern const std::string TABLES_16;
 
 // A bughouse game in which black's king is boxed in on h8, white to move and played by
@@ -23,7 +27,8 @@ bool startsWith(const std::string& text, const std::string& prefix);
 // the banner out, and reads past the banner, up to the blank line after the tables.
 bool start(EngineProcess& engine, const std::vector<std::string>& arguments = {});
 
-// Reads until a line satisfies done; every line read is kept in seen.
+// Reads until a line satisfies done; every line read is kept in seen. The timeout gets the
+// room of a slow build or a busy machine.
 bool readUntil(EngineProcess& engine, const std::function<bool(const std::string&)>& done, Lines& seen,
                int timeoutMs = REPLY_TIMEOUT_MS);
 

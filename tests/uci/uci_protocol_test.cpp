@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "movegen/legality.h"
+#include "io/input.h"
 #include "notation/fen.h"
+#include "position/types.h"
 #include "support/engine_fixture.h"
 #include "support/engine_session.h"
 #include "uci/uci_info.h"
@@ -283,6 +285,10 @@ TEST(UciProtocol, MalformedPositionsAndIllegalMovesAreAnsweredAndLeaveALegalPosi
          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1"},
         {"position startpos moves e2e4 e7e5 e1e3 d7d5", "info string illegal move, the position stops before it: e1e3",
          "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR[] w KQkq - 0 1"},
+        // Black's castling with white to move is no move of white's.
+        {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6 e8g8",
+         "info string illegal move, the position stops before it: e8g8",
+         "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R[] w KQkq - 4 4"},
         {"position somewhere", "info string position needs startpos or fen: somewhere",
          "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR[] w KQkq - 0 1"},
         {"position startpos e2e4", "info string ignored after the position: e2e4",
@@ -311,6 +317,46 @@ TEST(UciProtocol, AWholeGameOnOnePositionLineLongerThanXboardLines) {
     EXPECT_FALSE(anyLineStarts(seen, "info string"));
     EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR[] b KQkq - 0 1")) << move;
     EXPECT_TRUE(move[1] >= '7' || move[1] == '@') << "black answers: " << move;
+    quit(engine);
+}
+
+TEST(UciProtocol, AGameOfThousandsOfPliesIsSetUpWhole) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    std::string line = "position startpos moves";
+    for (int i = 0; i < 500; ++i) line += " g1f3 g8f6 f3g1 f6g8";
+    line += " e2e4";
+    Lines seen;
+    const std::string move = bestMoveAfter(engine, line + "\ngo depth 2\n", seen);
+    EXPECT_FALSE(anyLineStarts(seen, "info string")) << seen.front();
+    EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR[] b KQkq - 0 1")) << move;
+    quit(engine);
+}
+
+// A position that cannot be held whole is refused, and no move is answered for a part of it.
+TEST(UciProtocol, APositionBeyondTheLimitsIsRefusedAndAnsweredWithNoMove) {
+    std::string tooManyPlies = "position startpos moves";
+    for (int i = 0; i < MAX_GAME_PLY / 4 + 1; ++i) tooManyPlies += " g1f3 g8f6 f3g1 f6g8";
+    // Cut where the reader stops, the line would still be a position: the one after g1f3.
+    std::string tooLong = "position startpos moves g1f3" + std::string(INPUT_LINE_SIZE, ' ') + "g8f6";
+    const struct {
+        std::string line;
+        std::string reply;
+    } cases[] = {
+        {tooManyPlies, "info string the game is too long"},
+        {tooLong, "info string the line is too long"},
+    };
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        Lines seen;
+        EXPECT_EQ(bestMoveAfter(engine, c.line + "\ngo depth 1\n", seen), "(none)");
+        EXPECT_TRUE(anyLineStarts(seen, c.reply)) << seen.front();
+        // The next position is taken as usual.
+        const std::string move = bestMoveAfter(engine, "position startpos moves e2e4\ngo depth 1\n", seen);
+        EXPECT_TRUE(isLegalIn(move, "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR[] b KQkq - 0 1")) << move;
+    }
     quit(engine);
 }
 
@@ -355,6 +401,27 @@ TEST(UciProtocol, EveryGoFormEndsWithALegalBestmoveWithinItsLimit) {
         if (c.go.find("searchmoves") != std::string::npos) {
             EXPECT_TRUE(move == "a2a3" || move == "h2h3") << move;
         }
+    }
+    quit(engine);
+}
+
+// A limit of zero or below asks for the least search there is, which ends by itself.
+TEST(UciProtocol, LimitsOfZeroOrBelowSearchOneIteration) {
+    const std::string fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R[] w KQkq - 2 3";
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    for (const char* go : {"go depth 0", "go depth -1", "go nodes 0", "go nodes -1", "go mate 0", "go mate -1",
+                           "go depth -5 nodes -5 mate -5"}) {
+        SCOPED_TRACE(go);
+        Lines seen;
+        const std::string move = bestMoveAfter(engine, "position fen " + fen + "\n" + go + "\n", seen);
+        if (move.empty()) {
+            ADD_FAILURE() << "searched until told to stop";
+            ASSERT_TRUE(sendToEngine(engine, "stop\n") && readUntil(engine, lineStarting("bestmove"), seen));
+            continue;
+        }
+        EXPECT_TRUE(isLegalIn(move, fen)) << move;
+        EXPECT_EQ(lastValue(seen, "depth"), 1);
     }
     quit(engine);
 }

@@ -71,6 +71,7 @@ void startInputThread() {
 bool takeLine(char*) { return false; }
 
 void setLongestInputLine(size_t) {}
+bool lineWasCut() { return false; }
 
 bool pollInput() {
     if (hooks.beforePoll) hooks.beforePoll();

@@ -18,13 +18,15 @@ const char* const MOVES[] = {"e2e4", "d7d5", "e4d5", "b8c6", "d5c6", "e7e5", "c6
 
 // Played under crazyhouse rules, whose captures fill the hands the drops need; the
 // positions then take the rules asked for, as if the hands had come from a partner.
-std::vector<Position> shortGamePositions(Rules rules) {
-    std::vector<Position> positions(1);
-    startNewGame(positions[0]);
-    positions[0].useCrazyhouseRules();
+GamePositions shortGamePositions(Rules rules) {
+    GamePositions positions;
+    positions.push_back(std::make_unique<Position>());
+    startNewGame(*positions[0]);
+    positions[0]->useCrazyhouseRules();
     for (const char* text : MOVES) {
-        positions.push_back(positions.back());
-        Position& next = positions.back();
+        positions.push_back(std::make_unique<Position>());
+        copyPosition(*positions.back(), *positions[positions.size() - 2]);
+        Position& next = *positions.back();
         const Move m = textToMove(next, text);
         if (!isLegalMove(next, m)) {
             std::fprintf(stderr, "the short game's move %s is not legal\n", text);
@@ -33,7 +35,8 @@ std::vector<Position> shortGamePositions(Rules rules) {
         next.makeMove(m);
     }
     static Move moves[MOVE_LIST_SIZE];
-    for (Position& p : positions) {
+    for (const auto& position : positions) {
+        Position& p = *position;
         p.rules = rules;
         // A bughouse hand counts in the material, a crazyhouse capture only once.
         if (rules == Rules::BUGHOUSE) p.material = boardAndHandMaterial(p);
