@@ -28,7 +28,7 @@ constexpr double LEAST_BUGHOUSE_MS = 5.0;
 
 // The counting rule. Crazyhouse games are short and often decided in the middle game: a
 // clock without a count of moves is planned to last this many more.
-constexpr double PLANNED_MOVES = 24.0;
+constexpr double PLANNED_MOVES = 18.0;
 // Of the increment that comes with a move, this share is spent on it; the rest builds up.
 constexpr double INCREMENT_SHARE = 0.8;
 // The last move before the clock is refilled may spend more of it.

@@ -45,8 +45,8 @@ TEST(ClockProtocol, TimeIsTheEnginesClockWhateverColourItPlaysNext) {
     } cases[] = {
         // Half a second of its own: never more than a quarter of it.
         {"time 50\notim 60000\n", 0, 125},
-        // 30 s of its own against the opponent's half second: a 24th of it.
-        {"time 3000\notim 50\n", 1000, 1250},
+        // 30 s of its own against the opponent's half second: an 18th of all but 200 ms.
+        {"time 3000\notim 50\n", 1400, 1667},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clocks);

@@ -125,7 +125,7 @@ TEST_F(CommandTest, LevelAndStNameTheTimeControl) {
 }
 
 // The session's moves to go and its increment reach the clock rule: 2 moves left of a
-// 4-second clock give a quarter of it, where the whole game would give a 24th of all but
+// 4-second clock give a quarter of it, where the whole game would give an 18th of all but
 // the 200 ms cushion.
 TEST_F(CommandTest, TheNamedTimeControlReachesTheClockRule) {
     struct Case {
@@ -133,13 +133,13 @@ TEST_F(CommandTest, TheNamedTimeControlReachesTheClockRule) {
         double allotment;
     };
     const Case cases[] = {
-        {"level 0 1 0\ntime 400\notim 400", 3799.0 / 24},
+        {"level 0 1 0\ntime 400\notim 400", 3799.0 / 18},
         {"level 2 1 0\ntime 400\notim 400", 3999.0 / 4},
         // White's third move, the last of a session of 3, may spend half.
         {"level 3 1 0\nforce\ne2e4\ne7e5\ng1f3\nb8c6\ntime 400\notim 400", 3999.0 / 2},
-        {"level 0 1 0.5\ntime 400\notim 400", 3799.0 / 24 + 400},
+        {"level 0 1 0.5\ntime 400\notim 400", 3799.0 / 18 + 400},
         {"st 0.25\ntime 400\notim 400", 249.0},
-        {"level 0 1 0\nsd 3\ntime 400\notim 400", 3799.0 / 24},  // both limits hold
+        {"level 0 1 0\nsd 3\ntime 400\notim 400", 3799.0 / 18},  // both limits hold
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);

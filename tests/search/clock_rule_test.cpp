@@ -49,19 +49,19 @@ TEST_F(ClockRuleTest, TargetAndCapFollowTheClockTheIncrementAndTheMovesToGo) {
         int32_t own, increment, movesToGo, session, ply, overhead;
         double target, cap;
     } cases[] = {
-        {"10 s sudden death", 10000, 0, 0, 0, 1, 0, 9799.0 / 24, 9999.0 / 4},
-        {"10 s + 0.1 s: most of the increment is spent", 10000, 100, 0, 0, 1, 0, 9799.0 / 24 + 80, 9999.0 / 4},
-        {"40 moves to go plan on no more than the horizon", 60000, 0, 40, 0, 1, 0, 59799.0 / 24, 59999.0 / 4},
+        {"10 s sudden death", 10000, 0, 0, 0, 1, 0, 9799.0 / 18, 9999.0 / 4},
+        {"10 s + 0.1 s: most of the increment is spent", 10000, 100, 0, 0, 1, 0, 9799.0 / 18 + 80, 9999.0 / 4},
+        {"40 moves to go plan on no more than the horizon", 60000, 0, 40, 0, 1, 0, 59799.0 / 18, 59999.0 / 4},
         {"5 moves to go", 60000, 0, 5, 0, 1, 0, 59799.0 / 5, 59999.0 / 4},
         {"2 moves to go: no more than the quarter", 60000, 0, 2, 0, 1, 0, 59999.0 / 4, 59999.0 / 4},
         {"the last move before the refill may spend half", 60000, 0, 1, 0, 1, 0, 59999.0 / 2, 59999.0 / 2},
         {"a session of 40, at white's 35th move", 10000, 0, 0, 40, 69, 0, 9799.0 / 6, 9999.0 / 4},
-        {"a session of 40, first move of the next session", 10000, 0, 0, 40, 81, 0, 9799.0 / 24, 9999.0 / 4},
+        {"a session of 40, first move of the next session", 10000, 0, 0, 40, 81, 0, 9799.0 / 18, 9999.0 / 4},
         // Below the cushion half the clock is planned on, and the increment in proportion.
-        {"15 ms and a 10 ms increment", 15, 10, 0, 0, 1, 0, 7.0 / 24 + 0.8 * 10 * 14 / 200, 14.0 / 4},
-        {"300 ms: half of it is the cushion", 301, 10, 0, 0, 1, 0, 150.0 / 24 + 8, 300.0 / 4},
+        {"15 ms and a 10 ms increment", 15, 10, 0, 0, 1, 0, 7.0 / 18 + 0.8 * 10 * 14 / 200, 14.0 / 4},
+        {"300 ms: half of it is the cushion", 301, 10, 0, 0, 1, 0, 150.0 / 18 + 8, 300.0 / 4},
         {"a large increment meets the quarter", 301, 100, 0, 0, 1, 0, 300.0 / 4, 300.0 / 4},
-        {"the move overhead is kept back", 10000, 0, 0, 0, 1, 999, 8800.0 / 24, 9000.0 / 4},
+        {"the move overhead is kept back", 10000, 0, 0, 0, 1, 999, 8800.0 / 18, 9000.0 / 4},
         {"nothing left after the overhead", 500, 100, 0, 0, 1, 499, 0.0, 0.0},
         {"an overdrawn clock", -50, 100, 0, 0, 1, 0, 0.0, 0.0},
     };
@@ -113,7 +113,7 @@ TEST_F(ClockRuleTest, FixedTimesBughouseAndLiftedLimitsSpendTheAllotmentWhole) {
     searchParams.searchDepthLimit = 0;
 }
 
-// A target of 9799 / 24 = 408.3 ms (and the increment's share): the next iteration starts
+// A target of 9799 / 18 = 544.4 ms (and the increment's share): the next iteration starts
 // below half of it, the search runs to twice it, both times the stretch; never past the cap.
 TEST_F(ClockRuleTest, TheTargetStretchesWhenUnsettledAndShrinksWhenSettled) {
     const struct {
@@ -134,7 +134,7 @@ TEST_F(ClockRuleTest, TheTargetStretchesWhenUnsettledAndShrinksWhenSettled) {
         {"a fall below the least counts for nothing",
          {{false, 0}, {false, 0}, {false, 0}, {false, 0}, {false, 0}, {false, 19}}, 0.70, 0.72},
         {"unsettled and falling, within the most", {{false, 0}, {false, 0}, {true, 0}, {true, 0}, {true, 0}, {true, 30000}}, 2.5, 2.5},
-        // 408.3 + 1600 ms twice is past the quarter of the clock.
+        // 544.4 + 1600 ms twice is past the quarter of the clock.
         {"a large increment meets the cap", {{false, 0}, {false, 0}, {false, 0}, {false, 0}, {true, 0}, {true, 0}}, 1.45, 1.46, 2000},
     };
     for (const auto& c : cases) {

@@ -37,11 +37,11 @@ TEST(UciClock, TheCountingRuleReadsTheMoversIncrementAndMovesToGoApart) {
         int32_t ownClock, increment, movesToGo;
         double allotment;
     } cases[] = {
-        {"white's increment", 1, WHITE, clockGo(10000, 9000, 100, 500, 0), 10000, 100, 0, 9799.0 / 24 + 80},
-        {"black's increment", 1, BLACK, clockGo(10000, 9000, 100, 500, 0), 9000, 500, 0, 8799.0 / 24 + 400},
+        {"white's increment", 1, WHITE, clockGo(10000, 9000, 100, 500, 0), 10000, 100, 0, 9799.0 / 18 + 80},
+        {"black's increment", 1, BLACK, clockGo(10000, 9000, 100, 500, 0), 9000, 500, 0, 8799.0 / 18 + 400},
         {"moves to go", 1, WHITE, clockGo(10000, 9000, 0, 0, 5), 10000, 0, 5, 9799.0 / 5},
-        {"20 ms left: half of it planned on", 1, WHITE, clockGo(20, 20, 0, 0, 0), 20, 0, 0, 9.5 / 24},
-        {"15 ms and 10 more a move: the increment in proportion", 1, WHITE, clockGo(15, 15, 10, 10, 0), 15, 10, 0, 7.0 / 24 + 0.8 * 10 * 14 / 200},
+        {"20 ms left: half of it planned on", 1, WHITE, clockGo(20, 20, 0, 0, 0), 20, 0, 0, 9.5 / 18},
+        {"15 ms and 10 more a move: the increment in proportion", 1, WHITE, clockGo(15, 15, 10, 10, 0), 15, 10, 0, 7.0 / 18 + 0.8 * 10 * 14 / 200},
         // The rule of old counts the increment into the clock, at most doubling it.
         {"of old, the increment in the clock", 0, WHITE, clockGo(10000, 9000, 100, 500, 0), 10100, 0, 0, 202.0},
         {"of old, moves to go ignored", 0, WHITE, clockGo(2000, 9000, 3000, 0, 3), 4000, 0, 0, 100.0},
