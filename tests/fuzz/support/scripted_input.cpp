@@ -18,12 +18,17 @@ std::deque<std::string> script;
 int moveNowAnswers = 0;
 int64_t lastLineMs = 0;
 InputHooks hooks{};
+// A scripted line arrives the moment it is run; -1 while none runs.
+int64_t runningArrival = -1;
 
 bool deliverOneLine() {
     std::string line;
     if (!nextScriptLine(line)) return false;
     restartPatience();
+    const int64_t outer = runningArrival;
+    runningArrival = nowMs();
     executeLine(line.c_str());
+    runningArrival = outer;
     return true;
 }
 
@@ -72,6 +77,7 @@ bool takeLine(char*) { return false; }
 
 void setLongestInputLine(size_t) {}
 bool lineWasCut() { return false; }
+int64_t runningLineArrivalMs() { return runningArrival; }
 
 bool pollInput() {
     if (hooks.beforePoll) hooks.beforePoll();
