@@ -45,7 +45,7 @@ program=$root/usr/games/quorvanel
 [ -x "$program" ] || fail "the program is not executable"
 cmp -s "$root/usr/share/games/quorvanel/noon.txt" "$source/data/noon.txt" || fail "the book is not data/noon.txt"
 
-# The form of Debian's xboard plugin files: the spec line, the command xboard runs (the
+# The form of Debian's xboard plugin files: the format line, the command xboard runs (the
 # program's name in /usr/games, on xboard's path), the variants it plays.
 printf 'plugin spec 0.0\nquorvanel\ncrazyhouse,bughouse\n' | cmp -s - "$root/usr/share/games/plugins/xboard/quorvanel.eng" ||
     fail "the xboard plugin file reads: $(cat "$root/usr/share/games/plugins/xboard/quorvanel.eng")"
