@@ -69,8 +69,9 @@ def parse_listing(text):
             continue
         name = words[1]
         step = STEPS.get(name, max(1.0, abs(default) / 12.0))
-        settings.append(Setting(name, name, default, low, high, step, free=name not in HELD,
-                                why=HELD.get(name, '')))
+        # A switch has no gradient to follow: the match tool decides it.
+        why = HELD.get(name, 'a switch' if (low, high) == (0, 1) else '')
+        settings.append(Setting(name, name, default, low, high, step, free=not why, why=why))
     sys.exit('tune: the engine listed no end of its settings')
 
 

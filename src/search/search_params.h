@@ -13,6 +13,9 @@ struct SearchParams {
     int32_t timerule;      // 0: the sudden-death rule of old; 1: the rule that counts increments and moves to go
     int32_t moveoverhead;  // milliseconds kept back from every clock for the move's travel
     int32_t multipv;       // root moves reported each with its own line; 1 for the best alone
+    // Techniques beyond the classic search; 0 turns each off.
+    int32_t pvs;      // null windows for every move after the first of a node
+    int32_t killers;  // two quiet refutations a ply, tried before the other quiet moves
 };
 
 extern SearchParams searchParams;

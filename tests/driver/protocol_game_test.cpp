@@ -44,6 +44,8 @@ const Lines FEATURES = {
     "feature option=\"nkfactor -spin 5 -1000 1000\"",
     "feature option=\"bcfactor -spin 5 -1000 1000\"",
     "feature option=\"defactor -spin 3 -1000 1000\"",
+    "feature option=\"pvs -spin 1 0 1\"",
+    "feature option=\"killers -spin 0 0 1\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

@@ -120,6 +120,8 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name sd type spin default 0 min 0 max 32",
         "option name Move Overhead type spin default 0 min 0 max 5000",
         "option name MultiPV type spin default 1 min 1 max 64",
+        "option name pvs type spin default 1 min 0 max 1",
+        "option name killers type spin default 0 min 0 max 1",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
