@@ -47,7 +47,8 @@ class Setting:
 # step of each, in units of the setting. A setting the tool has no step for moves by a
 # twelfth of its default, at least 1.
 STEPS = {'rvalue': 15, 'nvalue': 15, 'bvalue': 15, 'qvalue': 25, 'checkext': 1.5, 'capext': 1.5,
-         'forceext': 1.5, 'nullreduct': 1.5, 'nkfactor': 1.5, 'bcfactor': 1.5, 'defactor': 1}
+         'forceext': 1.5, 'nullreduct': 1.5, 'nkfactor': 1.5, 'bcfactor': 1.5, 'defactor': 1,
+         'lmr': 1.5, 'nullgrow': 4}
 # Settings that limit, time or report the search rather than play it are held.
 HELD = {'sd': 'a depth limit', 'timerule': 'a choice of clock rule',
         'moveoverhead': 'time kept back for the line', 'multipv': 'lines reported'}

@@ -15,6 +15,7 @@
 #include "search/history.h"
 #include "search/killers.h"
 #include "search/quiesce.h"
+#include "search/reductions.h"
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_params.h"
@@ -104,12 +105,23 @@ bool searchCaptures(Node& n, int32_t depth, Move hashMove, CaptureMode mode) {
 }
 
 // Quiet moves that neither check nor threaten nor parry a threat lose half a ply.
-bool searchQuietMove(Node& n, Move m, int32_t depth) {
+// A late one of them is first searched shallower still, and again in full only if it
+// beats the best so far.
+bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex) {
     Position& p = searchPosition;
     p.makeMove(m);
     const int to = moveTo(m);
     const bool keepsDepth = isInCheck(p, p.sideToMove) || createsThreat(p, to) || parriesThreat(p, moveFrom(m), to);
-    const int32_t v = childScore(n, keepsDepth ? depth : depth - 2);
+    const int32_t childDepth = keepsDepth ? depth : depth - 2;
+    const int32_t r = keepsDepth || isMateScore(n.alpha) ? 0 : lateMoveReduction(childDepth, quietIndex);
+    int32_t v;
+    if (r > 0) {
+        ++n.searched;
+        v = -alphaBeta(-n.alpha - 1, -n.alpha, childDepth - r, n.searchPly + 1, 0);
+        if (v > n.alpha && !searchControl.stopSearch) v = childScore(n, childDepth);
+    } else {
+        v = childScore(n, childDepth);
+    }
     p.unmakeMove();
     return takeScore(n, m, v);
 }
@@ -125,7 +137,7 @@ bool searchKillers(Node& n, int32_t depth, Move hashMove) {
     const Position& p = searchPosition;
     for (const Move m : killerMoves[n.searchPly])
         if (isMove(m) && m != hashMove && p.board[moveTo(m)] == EMPTY && isPseudoLegal(p, m) &&
-            searchQuietMove(n, m, depth))
+            searchQuietMove(n, m, depth, 0))
             return true;
     return false;
 }
@@ -133,10 +145,10 @@ bool searchKillers(Node& n, int32_t depth, Move hashMove) {
 bool searchQuiet(Node& n, int32_t depth, Move hashMove) {
     Move* list = plyMoves[n.searchPly].moves;
     const int count = generateQuiet(searchPosition, list);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0, searched = 0; i < count; ++i) {
         const Move m = list[i];
         if (m == hashMove || isKiller(n, m)) continue;
-        if (searchQuietMove(n, m, depth)) return true;
+        if (searchQuietMove(n, m, depth, searched++)) return true;
     }
     return false;
 }
@@ -200,7 +212,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
         if (depth > 4 * searchParams.nullMoveMinDepth) {
             if (isNull == 0 && searchParams.nullreduct != 0) {
                 p.makeNullMove();
-                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - 4 * searchParams.nullreduct - 4, searchPly + 1, 1);
+                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - nullMoveReduction(depth) - 4, searchPly + 1, 1);
                 p.unmakeNullMove();
                 if (v >= n.beta) {
                     ttStore(p, std::max(depth, 0), NO_MOVE, v, alpha0, beta0);

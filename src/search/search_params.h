@@ -16,6 +16,8 @@ struct SearchParams {
     // Techniques beyond the classic search; 0 turns each off.
     int32_t pvs;      // null windows for every move after the first of a node
     int32_t killers;  // two quiet refutations a ply, tried before the other quiet moves
+    int32_t lmr;      // quarter plies off a late quiet move's first search
+    int32_t nullgrow;  // the null move's reduction grows by this many 64ths of the depth
 };
 
 extern SearchParams searchParams;

@@ -45,6 +45,8 @@ const SettingRow ROWS[] = {
     // The search's techniques beyond the classic ones; data/classic.ini turns them all off.
     {"pvs", &searchParams.pvs, 0, 1, 1, SHAPE, OFFER_DIALOG, "pvs"},
     {"killers", &searchParams.killers, 0, 1, 0, SHAPE, OFFER_DIALOG, "killers"},
+    {"lmr", &searchParams.lmr, 0, EXTENSION_LIMIT, 4, SHAPE, OFFER_DIALOG, "lmr"},
+    {"nullgrow", &searchParams.nullgrow, 0, 64, 0, SHAPE, OFFER_DIALOG, "nullgrow"},
 };
 
 }  // namespace

@@ -46,6 +46,8 @@ const Lines FEATURES = {
     "feature option=\"defactor -spin 3 -1000 1000\"",
     "feature option=\"pvs -spin 1 0 1\"",
     "feature option=\"killers -spin 0 0 1\"",
+    "feature option=\"lmr -spin 4 0 100\"",
+    "feature option=\"nullgrow -spin 0 0 64\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

@@ -11,7 +11,7 @@ import tune  # noqa: E402
 
 SETTINGS = tune.free_settings()
 # An optimum away from the defaults, inside every range.
-OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5]
+OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5, 6, 8]
 
 
 def toy_score(values):
@@ -121,7 +121,8 @@ class ListingTest(unittest.TestCase):
     def test_the_engine_lists_the_settings_tuned_before(self):
         names = [t.name for t in SETTINGS]
         self.assertEqual(names, ['rvalue', 'nvalue', 'bvalue', 'qvalue', 'checkext', 'capext',
-                                 'forceext', 'nullreduct', 'nkfactor', 'bcfactor', 'defactor'])
+                                 'forceext', 'nullreduct', 'nkfactor', 'bcfactor', 'defactor',
+                                 'lmr', 'nullgrow'])
         self.assertEqual(len(OPTIMUM), len(SETTINGS))
         for t, o in zip(SETTINGS, OPTIMUM):
             self.assertTrue(t.low <= t.default <= t.high and t.low <= o <= t.high, t.name)

@@ -122,6 +122,8 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name MultiPV type spin default 1 min 1 max 64",
         "option name pvs type spin default 1 min 0 max 1",
         "option name killers type spin default 0 min 0 max 1",
+        "option name lmr type spin default 4 min 0 max 100",
+        "option name nullgrow type spin default 0 min 0 max 64",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
