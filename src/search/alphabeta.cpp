@@ -14,6 +14,7 @@
 #include "movegen/pseudo_legal.h"
 #include "search/history.h"
 #include "search/killers.h"
+#include "search/pruning.h"
 #include "search/quiesce.h"
 #include "search/reductions.h"
 #include "search/scores.h"
@@ -107,11 +108,16 @@ bool searchCaptures(Node& n, int32_t depth, Move hashMove, CaptureMode mode) {
 // Quiet moves that neither check nor threaten nor parry a threat lose half a ply.
 // A late one of them is first searched shallower still, and again in full only if it
 // beats the best so far.
-bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex) {
+// Past the number kept, one that keeps no depth is not searched at all.
+bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = 1 << 30) {
     Position& p = searchPosition;
     p.makeMove(m);
     const int to = moveTo(m);
     const bool keepsDepth = isInCheck(p, p.sideToMove) || createsThreat(p, to) || parriesThreat(p, moveFrom(m), to);
+    if (!keepsDepth && quietIndex >= kept) {
+        p.unmakeMove();
+        return false;
+    }
     const int32_t childDepth = keepsDepth ? depth : depth - 2;
     const int32_t r = keepsDepth || isMateScore(n.alpha) ? 0 : lateMoveReduction(childDepth, quietIndex);
     int32_t v;
@@ -142,13 +148,15 @@ bool searchKillers(Node& n, int32_t depth, Move hashMove) {
     return false;
 }
 
-bool searchQuiet(Node& n, int32_t depth, Move hashMove) {
+bool searchQuiet(Node& n, int32_t depth, Move hashMove, bool nullWindow) {
     Move* list = plyMoves[n.searchPly].moves;
     const int count = generateQuiet(searchPosition, list);
+    // With nothing found yet every move must be tried, or a mate would be read into it.
+    const int kept = nullWindow && n.best > -MATE_THRESHOLD ? quietMovesKept(depth) : 1 << 30;
     for (int i = 0, searched = 0; i < count; ++i) {
         const Move m = list[i];
         if (m == hashMove || isKiller(n, m)) continue;
-        if (searchQuietMove(n, m, depth, searched++)) return true;
+        if (searchQuietMove(n, m, depth, searched++, kept)) return true;
     }
     return false;
 }
@@ -210,6 +218,11 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
             return v;
         }
         if (depth > 4 * searchParams.nullMoveMinDepth) {
+            const bool nullWindow = beta0 - alpha0 == 1 && !isMateScore(n.beta);
+            if (nullWindow && searchParams.rfp != 0 && standPatAllowed(p)) {
+                const int32_t s = eval(p);
+                if (staticScoreCutsOff(s, n.beta, depth)) return s;
+            }
             if (isNull == 0 && searchParams.nullreduct != 0) {
                 p.makeNullMove();
                 const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - nullMoveReduction(depth) - 4, searchPly + 1, 1);
@@ -222,7 +235,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
             const int32_t d = depth + ext;
             if (!searchHashMove(n, d, hashMove) && !searchCaptures(n, d, hashMove, ALL_CAPTURES) &&
                 !searchKillers(n, d, hashMove))
-                searchQuiet(n, d, hashMove);
+                searchQuiet(n, d, hashMove, nullWindow);
         } else {
             // The last three plies: the static score is a lower bound unless an exchange is pending.
             if (isNull == 1 || standPatAllowed(p)) {

@@ -18,6 +18,8 @@ struct SearchParams {
     int32_t killers;  // two quiet refutations a ply, tried before the other quiet moves
     int32_t lmr;      // quarter plies off a late quiet move's first search
     int32_t nullgrow;  // the null move's reduction grows by this many 64ths of the depth
+    int32_t rfp;       // static margin a ply over beta that cuts a shallow node; 0 off
+    int32_t lmp;       // quiet moves kept at a shallow node, times the plies squared; 0 off
 };
 
 extern SearchParams searchParams;

@@ -124,6 +124,8 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name killers type spin default 0 min 0 max 1",
         "option name lmr type spin default 4 min 0 max 100",
         "option name nullgrow type spin default 0 min 0 max 64",
+        "option name rfp type spin default 0 min 0 max 10000",
+        "option name lmp type spin default 3 min 0 max 1000",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
