@@ -47,7 +47,8 @@ class Setting:
 # step of each, in units of the setting. A setting the tool has no step for moves by a
 # twelfth of its default, at least 1.
 STEPS = {'rvalue': 15, 'nvalue': 15, 'bvalue': 15, 'qvalue': 25, 'checkext': 1.5, 'capext': 1.5,
-         'forceext': 1.5, 'nullreduct': 1.5, 'nkfactor': 1.5, 'bcfactor': 1.5, 'defactor': 1}
+         'forceext': 1.5, 'nullreduct': 1.5, 'nkfactor': 1.5, 'bcfactor': 1.5, 'defactor': 1,
+         'lmr': 1.5, 'nullgrow': 4, 'rfp': 20, 'lmp': 1}
 # Settings that limit, time or report the search rather than play it are held.
 HELD = {'sd': 'a depth limit', 'timerule': 'a choice of clock rule',
         'moveoverhead': 'time kept back for the line', 'multipv': 'lines reported'}
@@ -69,8 +70,9 @@ def parse_listing(text):
             continue
         name = words[1]
         step = STEPS.get(name, max(1.0, abs(default) / 12.0))
-        settings.append(Setting(name, name, default, low, high, step, free=name not in HELD,
-                                why=HELD.get(name, '')))
+        # A switch has no gradient to follow: the match tool decides it.
+        why = HELD.get(name, 'a switch' if (low, high) == (0, 1) else '')
+        settings.append(Setting(name, name, default, low, high, step, free=not why, why=why))
     sys.exit('tune: the engine listed no end of its settings')
 
 

@@ -11,8 +11,12 @@
 #include "movegen/exchange.h"
 #include "movegen/generate.h"
 #include "movegen/legality.h"
+#include "movegen/pseudo_legal.h"
 #include "search/history.h"
+#include "search/killers.h"
+#include "search/pruning.h"
 #include "search/quiesce.h"
+#include "search/reductions.h"
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_params.h"
@@ -29,6 +33,7 @@ struct Node {
     int32_t best;
     Move bestMove;
     int searchPly;
+    int searched;  // children searched so far
 };
 
 // Takes in a child's score; true on a cut-off.
@@ -42,11 +47,23 @@ inline bool takeScore(Node& n, Move m, int32_t v) {
     return n.best >= n.beta;
 }
 
+// The score of the child just moved into. After the first child a null window proves most
+// of the others worse for less; only one that beats it is searched again in full. Not at a
+// mate score: the losing side's step of ten can turn a fail-low there into a fail-high.
+inline int32_t childScore(Node& n, int32_t childDepth) {
+    const int ply = n.searchPly + 1;
+    if (searchParams.pvs == 0 || n.searched++ == 0 || n.beta - n.alpha <= 1 || isMateScore(n.alpha))
+        return -alphaBeta(-n.beta, -n.alpha, childDepth, ply, 0);
+    const int32_t v = -alphaBeta(-n.alpha - 1, -n.alpha, childDepth, ply, 0);
+    if (v <= n.alpha || v >= n.beta || searchControl.stopSearch) return v;
+    return -alphaBeta(-n.beta, -n.alpha, childDepth, ply, 0);
+}
+
 // Searches one child; true on a cut-off.
 inline bool searchChild(Node& n, Move m, int32_t childDepth) {
     Position& p = searchPosition;
     p.makeMove(m);
-    const int32_t v = -alphaBeta(-n.beta, -n.alpha, childDepth, n.searchPly + 1, 0);
+    const int32_t v = childScore(n, childDepth);
     p.unmakeMove();
     return takeScore(n, m, v);
 }
@@ -89,19 +106,57 @@ bool searchCaptures(Node& n, int32_t depth, Move hashMove, CaptureMode mode) {
 }
 
 // Quiet moves that neither check nor threaten nor parry a threat lose half a ply.
-bool searchQuiet(Node& n, int32_t depth, Move hashMove) {
+// A late one of them is first searched shallower still, and again in full only if it
+// beats the best so far.
+// Past the number kept, one that keeps no depth is not searched at all.
+bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = 1 << 30) {
     Position& p = searchPosition;
-    Move* list = plyMoves[n.searchPly].moves;
-    const int count = generateQuiet(p, list);
-    for (int i = 0; i < count; ++i) {
-        const Move m = list[i];
-        if (m == hashMove) continue;
-        p.makeMove(m);
-        const int to = moveTo(m);
-        const bool keepsDepth = isInCheck(p, p.sideToMove) || createsThreat(p, to) || parriesThreat(p, moveFrom(m), to);
-        const int32_t v = -alphaBeta(-n.beta, -n.alpha, keepsDepth ? depth : depth - 2, n.searchPly + 1, 0);
+    p.makeMove(m);
+    const int to = moveTo(m);
+    const bool keepsDepth = isInCheck(p, p.sideToMove) || createsThreat(p, to) || parriesThreat(p, moveFrom(m), to);
+    if (!keepsDepth && quietIndex >= kept) {
         p.unmakeMove();
-        if (takeScore(n, m, v)) return true;
+        return false;
+    }
+    const int32_t childDepth = keepsDepth ? depth : depth - 2;
+    const int32_t r = keepsDepth || isMateScore(n.alpha) ? 0 : lateMoveReduction(childDepth, quietIndex);
+    int32_t v;
+    if (r > 0) {
+        ++n.searched;
+        v = -alphaBeta(-n.alpha - 1, -n.alpha, childDepth - r, n.searchPly + 1, 0);
+        if (v > n.alpha && !searchControl.stopSearch) v = childScore(n, childDepth);
+    } else {
+        v = childScore(n, childDepth);
+    }
+    p.unmakeMove();
+    return takeScore(n, m, v);
+}
+
+bool isKiller(const Node& n, Move m) {
+    const Move* k = killerMoves[n.searchPly];
+    return searchParams.killers != 0 && (m == k[0] || m == k[1]);
+}
+
+// The killers go before the other quiet moves, when they are quiet moves here too.
+bool searchKillers(Node& n, int32_t depth, Move hashMove) {
+    if (searchParams.killers == 0) return false;
+    const Position& p = searchPosition;
+    for (const Move m : killerMoves[n.searchPly])
+        if (isMove(m) && m != hashMove && p.board[moveTo(m)] == EMPTY && isPseudoLegal(p, m) &&
+            searchQuietMove(n, m, depth, 0))
+            return true;
+    return false;
+}
+
+bool searchQuiet(Node& n, int32_t depth, Move hashMove, bool nullWindow) {
+    Move* list = plyMoves[n.searchPly].moves;
+    const int count = generateQuiet(searchPosition, list);
+    // With nothing found yet every move must be tried, or a mate would be read into it.
+    const int kept = nullWindow && n.best > -MATE_THRESHOLD ? quietMovesKept(depth) : 1 << 30;
+    for (int i = 0, searched = 0; i < count; ++i) {
+        const Move m = list[i];
+        if (m == hashMove || isKiller(n, m)) continue;
+        if (searchQuietMove(n, m, depth, searched++, kept)) return true;
     }
     return false;
 }
@@ -127,7 +182,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     if (searchPly >= SEARCH_PLIES - 1) return quiesce(alpha, beta, searchPly);
 
     const int32_t alpha0 = alpha, beta0 = beta;
-    Node n{alpha, beta, -INFINITE_SCORE, NO_MOVE, searchPly};
+    Node n{alpha, beta, -INFINITE_SCORE, NO_MOVE, searchPly, 0};
     Move hashMove = NO_MOVE;
     if (const TTEntry* e = ttProbe(p)) {
         ++ttHits;
@@ -163,9 +218,14 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
             return v;
         }
         if (depth > 4 * searchParams.nullMoveMinDepth) {
+            const bool nullWindow = beta0 - alpha0 == 1 && !isMateScore(n.beta);
+            if (nullWindow && searchParams.rfp != 0 && standPatAllowed(p)) {
+                const int32_t s = eval(p);
+                if (staticScoreCutsOff(s, n.beta, depth)) return s;
+            }
             if (isNull == 0 && searchParams.nullreduct != 0) {
                 p.makeNullMove();
-                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - 4 * searchParams.nullreduct - 4, searchPly + 1, 1);
+                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - nullMoveReduction(depth) - 4, searchPly + 1, 1);
                 p.unmakeNullMove();
                 if (v >= n.beta) {
                     ttStore(p, std::max(depth, 0), NO_MOVE, v, alpha0, beta0);
@@ -173,8 +233,9 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
                 }
             }
             const int32_t d = depth + ext;
-            if (!searchHashMove(n, d, hashMove) && !searchCaptures(n, d, hashMove, ALL_CAPTURES))
-                searchQuiet(n, d, hashMove);
+            if (!searchHashMove(n, d, hashMove) && !searchCaptures(n, d, hashMove, ALL_CAPTURES) &&
+                !searchKillers(n, d, hashMove))
+                searchQuiet(n, d, hashMove, nullWindow);
         } else {
             // The last three plies: the static score is a lower bound unless an exchange is pending.
             if (isNull == 1 || standPatAllowed(p)) {
@@ -209,7 +270,9 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     if (!stuck && best <= -MATE_THRESHOLD) best += MATE_STEP;
     if (searchControl.stopSearch) return best;
     ttStore(p, std::max(depth, 0), n.bestMove, best, alpha0, beta0);
-    if (isMove(n.bestMove) && p.board[moveTo(n.bestMove)] == EMPTY)
+    if (isMove(n.bestMove) && p.board[moveTo(n.bestMove)] == EMPTY) {
         recordHistory(n.bestMove, std::max(depth, 0), p.sideToMove);
+        if (searchParams.killers != 0 && best >= beta0) recordKiller(searchPly, n.bestMove);
+    }
     return best;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "position/tables.h"
+#include "search/killers.h"
 
 uint64_t historyCount[64][7][2][2];
 
@@ -15,6 +16,7 @@ void resetHistory() {
             historyTargets[p][c][1] = 0;
         }
     std::memset(historyCount, 0, sizeof historyCount);
+    clearKillers();
 }
 
 // A new target must push out a weaker one, so each side's budget of squares stays fixed;

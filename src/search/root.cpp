@@ -15,6 +15,7 @@
 #include "position/position.h"
 #include "search/alphabeta.h"
 #include "search/game_modes.h"
+#include "search/killers.h"
 #include "search/learn.h"
 #include "search/report.h"
 #include "search/scores.h"
@@ -135,6 +136,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     searchStartMs = lastOutputMs = nowMs();
     selectiveDepth = 0;
     rootSettled = 0;
+    clearKillers();
     score = -INFINITE_SCORE;
     int32_t bestScoreEver = -INFINITE_SCORE;
     rootScores[1] = -INFINITE_SCORE;

@@ -42,6 +42,13 @@ const SettingRow ROWS[] = {
     {"timerule", &searchParams.timerule, 0, 1, 1, REDO_NOTHING, OFFER_COMMAND_ONLY, nullptr},
     {"moveoverhead", &searchParams.moveoverhead, 0, 5000, 0, REDO_NOTHING, OFFER_COMMAND_ONLY, "Move Overhead"},
     {"multipv", &searchParams.multipv, 1, 64, 1, REDO_NOTHING, OFFER_COMMAND_ONLY, "MultiPV"},
+    // The search's techniques beyond the classic ones; data/classic.ini turns them all off.
+    {"pvs", &searchParams.pvs, 0, 1, 1, SHAPE, OFFER_DIALOG, "pvs"},
+    {"killers", &searchParams.killers, 0, 1, 0, SHAPE, OFFER_DIALOG, "killers"},
+    {"lmr", &searchParams.lmr, 0, EXTENSION_LIMIT, 4, SHAPE, OFFER_DIALOG, "lmr"},
+    {"nullgrow", &searchParams.nullgrow, 0, 64, 0, SHAPE, OFFER_DIALOG, "nullgrow"},
+    {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "rfp"},
+    {"lmp", &searchParams.lmp, 0, 1000, 3, SHAPE, OFFER_DIALOG, "lmp"},
 };
 
 }  // namespace

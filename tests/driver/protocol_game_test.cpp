@@ -44,6 +44,12 @@ const Lines FEATURES = {
     "feature option=\"nkfactor -spin 5 -1000 1000\"",
     "feature option=\"bcfactor -spin 5 -1000 1000\"",
     "feature option=\"defactor -spin 3 -1000 1000\"",
+    "feature option=\"pvs -spin 1 0 1\"",
+    "feature option=\"killers -spin 0 0 1\"",
+    "feature option=\"lmr -spin 4 0 100\"",
+    "feature option=\"nullgrow -spin 0 0 64\"",
+    "feature option=\"rfp -spin 0 0 10000\"",
+    "feature option=\"lmp -spin 3 0 1000\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

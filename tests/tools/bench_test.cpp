@@ -68,13 +68,29 @@ TEST(Bench, ABadDepthIsRefused) {
     }
 }
 
+// The first line of a file of the source tree; empty when it is missing.
+std::string firstLineOf(const std::string& file) {
+    const std::string text = readWholeFile(std::string(QV_SOURCE_DIR) + "/" + file);
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
 // The search's node count at the default depth is pinned; a deliberate change of the search
 // updates bench/signature.txt in the same commit.
 TEST(Bench, TheDefaultBenchGivesThePinnedSignature) {
-    const std::string pinned = readWholeFile(std::string(QV_SOURCE_DIR) + "/bench/signature.txt");
-    ASSERT_FALSE(pinned.empty()) << "bench/signature.txt is missing";
-    const std::string expected = pinned.substr(0, pinned.find_first_of("\r\n"));
+    const std::string expected = firstLineOf("bench/signature.txt");
+    ASSERT_FALSE(expected.empty()) << "bench/signature.txt is missing";
     const BenchRun run = runBench({"bench"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.nodes, "Nodes searched: " + expected);
+}
+
+// The classic settings bring back the classic search exactly, whatever the defaults become.
+TEST(Bench, TheClassicSettingsGiveTheClassicSignature) {
+    const std::string expected = firstLineOf("bench/classic_signature.txt");
+    ASSERT_FALSE(expected.empty()) << "bench/classic_signature.txt is missing";
+    const std::string classic = readWholeFile(std::string(QV_SOURCE_DIR) + "/data/classic.ini");
+    ASSERT_FALSE(classic.empty()) << "data/classic.ini is missing";
+    const BenchRun run = runBench({"bench"}, classic);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.nodes, "Nodes searched: " + expected);
 }

@@ -11,7 +11,7 @@ import tune  # noqa: E402
 
 SETTINGS = tune.free_settings()
 # An optimum away from the defaults, inside every range.
-OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5]
+OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5, 6, 8, 60, 4]
 
 
 def toy_score(values):
@@ -121,7 +121,8 @@ class ListingTest(unittest.TestCase):
     def test_the_engine_lists_the_settings_tuned_before(self):
         names = [t.name for t in SETTINGS]
         self.assertEqual(names, ['rvalue', 'nvalue', 'bvalue', 'qvalue', 'checkext', 'capext',
-                                 'forceext', 'nullreduct', 'nkfactor', 'bcfactor', 'defactor'])
+                                 'forceext', 'nullreduct', 'nkfactor', 'bcfactor', 'defactor',
+                                 'lmr', 'nullgrow', 'rfp', 'lmp'])
         self.assertEqual(len(OPTIMUM), len(SETTINGS))
         for t, o in zip(SETTINGS, OPTIMUM):
             self.assertTrue(t.low <= t.default <= t.high and t.low <= o <= t.high, t.name)
@@ -132,15 +133,18 @@ class ListingTest(unittest.TestCase):
                 'setting sd 5 0 32 0\n'
                 'setting broken 1 2\n'
                 'setting newweight 7 0 100 48\n'
+                'setting newswitch 1 0 1 1\n'
                 'setting end\n'
                 'setting after 1 0 2 1\n')
         listed = tune.parse_listing(text)
-        self.assertEqual([t.name for t in listed], ['qvalue', 'sd', 'newweight'])
-        queen, depth, new = listed
+        self.assertEqual([t.name for t in listed], ['qvalue', 'sd', 'newweight', 'newswitch'])
+        queen, depth, new, switch = listed
         # The default, not the value a start-up file left.
         self.assertEqual((queen.default, queen.low, queen.high, queen.step, queen.free), (390, -10000, 10000, 25, True))
         self.assertFalse(depth.free)
         self.assertEqual((new.step, new.free), (4.0, True))
+        # A technique turned on or off is a choice for the match tool, not a gradient.
+        self.assertFalse(switch.free)
         self.assertEqual([t.name for t in tune.free_settings(listed)], ['qvalue', 'newweight'])
 
     def test_a_listing_without_its_end_is_refused(self):

@@ -122,6 +122,12 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name sd type spin default 0 min 0 max 32",
         "option name Move Overhead type spin default 0 min 0 max 5000",
         "option name MultiPV type spin default 1 min 1 max 64",
+        "option name pvs type spin default 1 min 0 max 1",
+        "option name killers type spin default 0 min 0 max 1",
+        "option name lmr type spin default 4 min 0 max 100",
+        "option name nullgrow type spin default 0 min 0 max 64",
+        "option name rfp type spin default 0 min 0 max 10000",
+        "option name lmp type spin default 3 min 0 max 1000",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
