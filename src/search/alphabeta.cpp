@@ -109,7 +109,7 @@ bool searchCaptures(Node& n, int32_t depth, Move hashMove, CaptureMode mode) {
 // A late one of them is first searched shallower still, and again in full only if it
 // beats the best so far.
 // Past the number kept, one that keeps no depth is not searched at all.
-bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = 1 << 30) {
+bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = ALL_QUIET_MOVES) {
     Position& p = searchPosition;
     p.makeMove(m);
     const int to = moveTo(m);
@@ -152,7 +152,7 @@ bool searchQuiet(Node& n, int32_t depth, Move hashMove, bool nullWindow) {
     Move* list = plyMoves[n.searchPly].moves;
     const int count = generateQuiet(searchPosition, list);
     // With nothing found yet every move must be tried, or a mate would be read into it.
-    const int kept = nullWindow && n.best > -MATE_THRESHOLD ? quietMovesKept(depth) : 1 << 30;
+    const int kept = nullWindow && n.best > -MATE_THRESHOLD ? quietMovesKept(depth) : ALL_QUIET_MOVES;
     for (int i = 0, searched = 0; i < count; ++i) {
         const Move m = list[i];
         if (m == hashMove || isKiller(n, m)) continue;

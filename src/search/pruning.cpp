@@ -6,7 +6,6 @@ namespace {
 
 constexpr int32_t STATIC_CUT_DEPTH = 24;  // quarter plies
 constexpr int32_t QUIET_LIMIT_DEPTH = 16;
-constexpr int KEEP_ALL = 1 << 30;
 
 }  // namespace
 
@@ -17,7 +16,7 @@ bool staticScoreCutsOff(int32_t staticScore, int32_t beta, int32_t depth) {
 
 int quietMovesKept(int32_t depth) {
     const int32_t base = searchParams.lmp;
-    if (base == 0 || depth > QUIET_LIMIT_DEPTH) return KEEP_ALL;
+    if (base == 0 || depth > QUIET_LIMIT_DEPTH) return ALL_QUIET_MOVES;
     const int plies = depth < 4 ? 1 : depth / 4;
     return base * plies * plies;
 }
