@@ -3,7 +3,7 @@
 
 usage: match.py [--a PATH] [--b PATH] [--a-settings FILE] [--b-settings FILE]
                 [--a-option NAME=VALUE ...] [--b-option NAME=VALUE ...]
-                [--tc BASE+INC | --nodes N] [--elo0 0] [--elo1 E] [--max-pairs N]
+                [--tc BASE+INC | --nodes N] [--b-tc BASE+INC] [--elo0 0] [--elo1 E] [--max-pairs N]
                 [--node-jitter F] [--concurrency N] [--openings FILE] [--book FILE]
                 [--pgn FILE] [--work DIR] [--max-faults N (3)]
 
@@ -11,6 +11,8 @@ usage: match.py [--a PATH] [--b PATH] [--a-settings FILE] [--b-settings FILE]
       the default settings against the classic ones, one build, 20000 nodes a move
   match.py --a build/quorvanel --b ../old/build/quorvanel --tc 10+0.1 --elo1 5
       a new build against an old one at 10 s + 0.1 s a game
+  match.py --b /usr/games/fairy-stockfish --b-option Hash=64 --tc 10+0.1 --b-tc 2.5+0.025
+      against Fairy-Stockfish with a quarter of the time
 
 A and B default to this tree's build/quorvanel (B to A). A settings file is copied as the
 engine's start-up file (qv-4kR9.ini) into a directory of its own that DB_DIRECTORY names
@@ -187,6 +189,7 @@ def main(argv=None):
     limit = parser.add_mutually_exclusive_group()
     limit.add_argument("--tc", type=parse_tc, help="BASE+INC seconds a game (default 10+0.1)")
     limit.add_argument("--nodes", type=int, help="nodes a move (UCI go nodes N) instead of a clock")
+    parser.add_argument("--b-tc", type=parse_tc, help="B's own clock, BASE+INC (time odds); A keeps --tc")
     parser.add_argument("--node-jitter", type=float, default=0.1,
                         help="with --nodes, vary the count by up to this fraction from pair to pair")
     parser.add_argument("--seed", type=int, default=1, help="of the node counts")
@@ -210,6 +213,8 @@ def main(argv=None):
         parser.error("no Fairy-Stockfish to referee (apt-get install fairy-stockfish, or --referee)")
     if args.elo1 <= args.elo0:
         parser.error("E1 must be above E0")
+    if args.b_tc and args.nodes:
+        parser.error("--b-tc needs a clock, not --nodes")
     a = entry(args.a_name, args.a, args.a_settings, args.a_option, args.book)
     b = entry(args.b_name, args.b or args.a, args.b_settings, args.b_option, args.book)
     config = {"engines": [a, b], "referee": args.referee, "variant": args.variant,
@@ -221,6 +226,9 @@ def main(argv=None):
     else:
         config["time_ms"], config["increment_ms"] = args.tc or (10000, 100)
         limit_text = "%g s + %g s" % (config["time_ms"] / 1000.0, config["increment_ms"] / 1000.0)
+        if args.b_tc:
+            b["time_ms"], b["increment_ms"] = args.b_tc
+            limit_text += " (B %g s + %g s)" % (args.b_tc[0] / 1000.0, args.b_tc[1] / 1000.0)
     os.makedirs(config["workdir"], exist_ok=True)
     print("%s (%s%s) against %s (%s%s) at %s, %d games at once" % (
         a["name"], a["command"], ", " + a["settings"] if a.get("settings") else "",

@@ -166,6 +166,23 @@ class Runner(unittest.TestCase):
         self.assertEqual(Game({"nodes": 10000}, 5, {}, {}, ()).nodes, 10000)
         self.assertEqual([Game(config, n, {}, {}, ()).nodes for n in range(1, 41)], counts)
 
+    def test_an_engine_with_a_clock_of_its_own_gets_its_time_and_increment(self):
+        # Time odds: the clock and increment of each colour follow the engine that has it.
+        from enginelib.game import Game
+        config = {"time_ms": 10000, "increment_ms": 100}
+        short = {"name": "S", "time_ms": 2500, "increment_ms": 25}
+        for white, black, want in (
+                (short, {}, "go wtime 2500 btime 10000 winc 25 binc 100"),
+                ({}, short, "go wtime 10000 btime 2500 winc 100 binc 25"),
+                ({}, {}, "go wtime 10000 btime 10000 winc 100 binc 100")):
+            with self.subTest(want=want):
+                g = Game(config, 1, white, black, ())
+                self.assertEqual(g.go(), want)
+        g = Game(config, 1, {}, short, ())
+        g.clock[1] += g.increment[1]
+        self.assertEqual(g.go(), "go wtime 10000 btime 2525 winc 100 binc 25")
+        self.assertEqual(Game({"nodes": 500}, 1, short, {}, ()).go(), "go nodes 500")
+
 
 class RealRuns(unittest.TestCase):
     def setUp(self):
@@ -224,6 +241,10 @@ class CommandLine(unittest.TestCase):
             self.assertEqual(match.parse_tc(text), want)
         with self.assertRaises(Exception):
             match.parse_tc("ten")
+
+    def test_time_odds_need_a_clock(self):
+        with self.assertRaises(SystemExit):
+            match.main(["--nodes", "100", "--b-tc", "2.5+0.025", "--referee", "true"])
 
 
 if __name__ == "__main__":

@@ -9,7 +9,8 @@ caller's DB_DIRECTORY. The config says how to play:
 
   variant, referee (command), workdir, max_plies, grace_s (past the clock before a hang),
   position_form ("startpos", "fen" or "alternate": startpos in odd games),
-  time_ms and increment_ms for a clock, or nodes for a fixed count per move
+  time_ms and increment_ms for a clock (an engine entry's own time_ms and increment_ms,
+  when given, are its clock instead: time odds), or nodes for a fixed count per move
   (then node_move_s bounds one move; nodes_jitter, a fraction, varies the count by up to
   that much from pair to pair, the same in both games of a pair and drawn from seed and the
   pair's number: deterministic engines would otherwise replay each opening's pair exactly),
@@ -68,8 +69,9 @@ class Game:
             draw = random.Random("%s/%d" % (config.get("seed", 1), (number + 1) // 2))
             spread = config["nodes_jitter"]
             self.nodes = max(1, int(round(self.nodes * (1 + draw.uniform(-spread, spread)))))
-        self.clock = [config.get("time_ms", 0), config.get("time_ms", 0)]
-        self.increment = 0 if self.nodes else config.get("increment_ms", 0)
+        self.clock = [e.get("time_ms", config.get("time_ms", 0)) for e in self.entries]
+        self.increment = [0 if self.nodes else e.get("increment_ms", config.get("increment_ms", 0))
+                          for e in self.entries]
         self.result, self.reason, self.fault = "*", "", None
         self.probes = []
         self.form = config.get("position_form", "startpos")
@@ -138,7 +140,7 @@ class Game:
             if move not in legal:
                 raise EngineError(engines[side].name, "illegal move", "%s after %s" % (move, " ".join(self.moves)))
             self.moves.append(move)
-            self.clock[side] += self.increment
+            self.clock[side] += self.increment[side]
 
     def go(self, ponder=False):
         return go_line(self.clock, self.increment, nodes=self.nodes, ponder=ponder)
@@ -176,7 +178,7 @@ class Game:
     # The clocks sent are those after the move, with its increment.
     def begin_ponder(self, e, side, move, expected):
         clock = list(self.clock)
-        self.clock[side] += self.increment
+        self.clock[side] += self.increment[side]
         e.send(position_line(self.start_fen, self.moves + [move, expected], self.form))
         e.send(self.go(ponder=True))
         self.clock = clock

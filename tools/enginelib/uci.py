@@ -47,13 +47,15 @@ def position_line(start_fen, moves, form="startpos"):
 
 
 def go_line(clock_ms=None, increment_ms=0, nodes=None, movetime=None, ponder=False):
-    """clock_ms: (white, black) remaining; nodes or movetime limit the search instead."""
+    """clock_ms: (white, black) remaining; increment_ms one for both or (white, black);
+    nodes or movetime limit the search instead."""
     words = ["go"] + (["ponder"] if ponder else [])
+    winc, binc = increment_ms if isinstance(increment_ms, (tuple, list)) else (increment_ms, increment_ms)
     if nodes:
         words += ["nodes", str(nodes)]
     elif movetime:
         words += ["movetime", str(movetime)]
     else:
         words += ["wtime", str(max(clock_ms[0], 0)), "btime", str(max(clock_ms[1], 0)),
-                  "winc", str(increment_ms), "binc", str(increment_ms)]
+                  "winc", str(winc), "binc", str(binc)]
     return " ".join(words)
