@@ -4,7 +4,7 @@
 usage: match.py [--a PATH] [--b PATH] [--a-settings FILE] [--b-settings FILE]
                 [--a-option NAME=VALUE ...] [--b-option NAME=VALUE ...]
                 [--tc BASE+INC | --nodes N] [--b-tc BASE+INC] [--elo0 0] [--elo1 E] [--max-pairs N]
-                [--node-jitter F] [--concurrency N] [--openings FILE] [--book FILE]
+                [--node-jitter F] [--fixed] [--concurrency N] [--openings FILE] [--book FILE]
                 [--pgn FILE] [--work DIR] [--max-faults N (3)]
 
   match.py --b-settings data/classic.ini --nodes 20000 --elo1 10
@@ -31,7 +31,9 @@ The test is a generalised SPRT on the pentanomial of the pairs (logistic Elo, H0
 H1: E1, alpha = beta = 0.05; tools/sprt.py says how). After each pair it prints games,
 A's W-L-D, Elo with its 95 % interval, the LLR with its bounds; at the end the verdict:
 "accepted H1" (A is at least E1 better), "accepted H0" (it is not) or "undecided" (the
-pairs ran out, or faults stopped the match). Games under way when the test decides are
+pairs ran out, or faults stopped the match). --fixed plays every pair of --max-pairs
+whatever the test says (a match of fixed length, e.g. against a stronger engine), and
+reports the verdict the whole match gives. Games under way when the test decides are
 finished and written to the PGN, but not counted.
 
 A fault (illegal move, time loss, crash, hang, protocol error) loses the game for the
@@ -108,9 +110,10 @@ def status_line(t, elo0, elo1, lower, upper):
 
 
 def run_match(config, elo0=0.0, elo1=10.0, max_pairs=1000, concurrency=1, max_faults=0, pgn_path=None,
-              say=print):
-    """Plays pairs of config["engines"] (A first) until the test decides, the pairs run out or
-    faults pass max_faults; returns the tally and the verdict."""
+              say=print, fixed=False):
+    """Plays pairs of config["engines"] (A first) until the test decides (unless fixed: then
+    every pair is played), the pairs run out or faults pass max_faults; returns the tally and
+    the verdict."""
     a, b = config["engines"]
     lower, upper = sprt.bounds(0.05, 0.05)
     openings = opening_book.read_openings(config["openings"]) if config.get("openings") else []
@@ -146,7 +149,7 @@ def run_match(config, elo0=0.0, elo1=10.0, max_pairs=1000, concurrency=1, max_fa
                 continue
             line, state["llr"] = status_line(t, elo0, elo1, lower, upper)
             say("pairs %d  %s" % (sum(t.counts), line))
-            if sprt.verdict(state["llr"], lower, upper) != "undecided":
+            if not fixed and sprt.verdict(state["llr"], lower, upper) != "undecided":
                 state["decided"] = True
     finally:
         if pgn:
@@ -196,6 +199,8 @@ def main(argv=None):
     parser.add_argument("--elo0", type=float, default=0.0)
     parser.add_argument("--elo1", type=float, default=10.0)
     parser.add_argument("--max-pairs", type=int, default=2000)
+    parser.add_argument("--fixed", action="store_true",
+                        help="play all --max-pairs pairs: a match of fixed length, the test only reported")
     parser.add_argument("--concurrency", type=int, default=max(1, (os.cpu_count() or 2) - 1))
     parser.add_argument("--openings", default=DEFAULT_OPENINGS)
     parser.add_argument("--book", help="a book (noon.txt) for both engines; default none")
@@ -235,7 +240,7 @@ def main(argv=None):
         b["name"], b["command"], ", " + b["settings"] if b.get("settings") else "", limit_text, args.concurrency))
     sys.stdout.flush()
     result = run_match(config, args.elo0, args.elo1, args.max_pairs, args.concurrency, args.max_faults,
-                       args.pgn, say=lambda text: print(text, flush=True))
+                       args.pgn, say=lambda text: print(text, flush=True), fixed=args.fixed)
     return 1 if any(result["faults"].values()) else 0
 
 

@@ -214,6 +214,17 @@ class RealRuns(unittest.TestCase):
         self.assertIn("verdict: accepted H1", lines[-1])
         self.assertTrue(any(line.startswith("pairs 1  games 2  W-L-D ") and "LLR" in line for line in lines), lines)
 
+    def test_a_fixed_match_plays_every_pair_past_a_decision(self):
+        result, lines, _ = self.run_match(self.config(FSF, FAKE_UCI + " random:1"), elo1=400, max_pairs=10,
+                                          fixed=True)
+        self.assertEqual(result["pairs"], 10, lines)
+        self.assertEqual(result["late_games"], 0)
+        self.assertEqual(result["verdict"], "accepted H1")
+        # The test had decided before the last pair, and the match went on.
+        decided = [line for line in lines if line.startswith("pairs ") and
+                   float(line.split("LLR ")[1].split()[0]) > result["bounds"][1]]
+        self.assertGreater(len(decided), 1, lines)
+
     def test_identical_engines_are_not_accepted(self):
         result, lines, _ = self.run_match(self.config(FAKE_UCI + " random:5", FAKE_UCI + " random:5", 60),
                                           elo1=100, max_pairs=8)
