@@ -51,7 +51,8 @@ STEPS = {'rvalue': 15, 'nvalue': 15, 'bvalue': 15, 'qvalue': 25, 'checkext': 1.5
          'lmr': 1.5, 'nullgrow': 4, 'rfp': 20, 'lmp': 1}
 # Settings that limit, time or report the search rather than play it are held.
 HELD = {'sd': 'a depth limit', 'timerule': 'a choice of clock rule',
-        'moveoverhead': 'time kept back for the line', 'multipv': 'lines reported'}
+        'moveoverhead': 'time kept back for the line', 'multipv': 'lines reported',
+        'qschecks': 'a choice of check kinds'}
 
 
 def parse_listing(text):

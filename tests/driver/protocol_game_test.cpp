@@ -50,6 +50,8 @@ const Lines FEATURES = {
     "feature option=\"nullgrow -spin 0 0 64\"",
     "feature option=\"rfp -spin 0 0 10000\"",
     "feature option=\"lmp -spin 3 0 1000\"",
+    "feature option=\"qsevasion -spin 0 0 1\"",
+    "feature option=\"qschecks -spin 0 0 2\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

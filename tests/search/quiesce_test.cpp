@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/settings.h"
 #include "eval/eval.h"
 #include "search/history.h"
 #include "search/quiesce.h"
 #include "search/scores.h"
 #include "search/search_control.h"
+#include "search/search_params.h"
 #include "search/search_state.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
@@ -23,10 +25,14 @@ protected:
         searchControl.stopSearch = 0;
         quiesces = 0;
     }
-    void TearDown() override { searchControl.stopSearch = 0; }
+    void TearDown() override {
+        searchControl.stopSearch = 0;
+        setDefaultSettings();
+    }
 
-    int32_t run(const char* diagram, int32_t alpha = -INFINITE_SCORE, int32_t beta = INFINITE_SCORE, int ply = 0) {
-        searchPosition = *positionFromDiagram(diagram);
+    int32_t run(const char* diagram, int32_t alpha = -INFINITE_SCORE, int32_t beta = INFINITE_SCORE, int ply = 0,
+                Rules rules = Rules::CRAZYHOUSE) {
+        searchPosition = *positionFromDiagram(diagram, rules);
         static Position before;
         before = searchPosition;
         const int32_t v = quiesce(alpha, beta, ply);
@@ -83,4 +89,69 @@ TEST_F(Quiesce, StopReturnsTheStaticScore) {
     searchControl.stopSearch = 1;
     EXPECT_EQ(run(diagram), eval(*positionFromDiagram(diagram)));
     EXPECT_EQ(quiesces, 0);
+}
+
+TEST_F(Quiesce, InCheckTheEvasionsDecideWhenAsked) {
+    const struct {
+        const char* name;
+        const char* diagram;
+        Rules rules;
+        int32_t withEvasions;  // INFINITE_SCORE: below the static score by more than a rook
+    } cases[] = {
+        {"crazyhouse mate", "R5k1/5ppp/8/8/8/8/8/6K1 b", Rules::CRAZYHOUSE, -29990},
+        {"bughouse, a drop could block the check", "R6k/6pp/8/8/8/8/8/6K1 b", Rules::BUGHOUSE, STUCK_SCORE},
+        {"bughouse, smothered, the winner lacks a rook", "6rk/5Npp/8/8/8/8/8/6K1[NP] b", Rules::BUGHOUSE, -29790},
+        // The king must step away from the knight's check and the queen falls.
+        {"forked", "q3k3/2N5/8/8/8/8/8/4K3 b", Rules::CRAZYHOUSE, INFINITE_SCORE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t standPat = eval(*positionFromDiagram(c.diagram, c.rules));
+        searchParams.qsevasion = 0;
+        EXPECT_EQ(run(c.diagram, -INFINITE_SCORE, INFINITE_SCORE, 0, c.rules), standPat);
+        searchParams.qsevasion = 1;
+        const int32_t v = run(c.diagram, -INFINITE_SCORE, INFINITE_SCORE, 0, c.rules);
+        if (c.withEvasions == INFINITE_SCORE)
+            EXPECT_LT(v, standPat - 200);
+        else
+            EXPECT_EQ(v, c.withEvasions);
+    }
+}
+
+TEST_F(Quiesce, ACaptureThatMatesScoresAsAMateInOne) {
+    // Ra1xa8 takes a rook and mates on the back rank.
+    const char* diagram = "r5k1/5ppp/8/8/8/8/8/R5K1 w";
+    searchParams.qsevasion = 0;
+    EXPECT_LT(run(diagram), MATE_THRESHOLD);
+    searchParams.qsevasion = 1;
+    EXPECT_EQ(run(diagram), mateIn(1));
+    // A window far below the mate is cut off by the capture, still with a mate's score.
+    EXPECT_EQ(run(diagram, -100, -99), mateIn(1));
+}
+
+TEST_F(Quiesce, AContactDropCheckMatesWhenChecksAreAsked) {
+    // Qf8, guarded by the f1 rook, mates; nothing can be captured.
+    const char* diagram = "6k1/6pp/8/8/8/8/8/5RK1[Q] w";
+    const int32_t standPat = eval(*positionFromDiagram(diagram));
+    searchParams.qsevasion = 1;
+    searchParams.qschecks = 0;
+    EXPECT_EQ(run(diagram), standPat);
+    for (int32_t kinds : {1, 2}) {
+        SCOPED_TRACE(kinds);
+        searchParams.qschecks = kinds;
+        EXPECT_EQ(run(diagram), mateIn(1));
+        EXPECT_GE(quiesces, 1);
+    }
+}
+
+TEST_F(Quiesce, ADistantDropCheckMatesOnlyWhenThoseChecksAreAsked) {
+    // A rook dropped on the back rank mates; the drop beside the king would be taken.
+    const char* diagram = "7k/6pp/8/8/8/8/8/6K1[R] w";
+    const int32_t standPat = eval(*positionFromDiagram(diagram));
+    searchParams.qsevasion = 1;
+    const int32_t expected[] = {standPat, standPat, mateIn(1)};
+    for (int32_t kinds : {0, 1, 2}) {
+        searchParams.qschecks = kinds;
+        EXPECT_EQ(run(diagram), expected[kinds]) << "qschecks " << kinds;
+    }
 }

@@ -128,6 +128,8 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name nullgrow type spin default 0 min 0 max 64",
         "option name rfp type spin default 0 min 0 max 10000",
         "option name lmp type spin default 3 min 0 max 1000",
+        "option name qsevasion type spin default 0 min 0 max 1",
+        "option name qschecks type spin default 0 min 0 max 2",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
