@@ -3,11 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/settings.h"
+#include "movegen/exchange.h"
 #include "position/piece_values.h"
+#include "search/alphabeta.h"
 #include "search/capture_pruning.h"
 #include "search/history.h"
+#include "search/scores.h"
+#include "search/search_params.h"
+#include "search/search_state.h"
+#include "search/ttable.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
+#include "support/search_fixture.h"
 
 TEST(CapturePruning, AnExchangeLossIsCutAtItsDepthsEdges) {
     const struct {
@@ -58,4 +66,25 @@ TEST(CapturePruning, ACaptureFallsShortOnlyBeyondTheMargin) {
     EXPECT_FALSE(captureFallsShort(0, 100, 150, 51));
     EXPECT_FALSE(captureFallsShort(0, 100, 150, 0));
     EXPECT_FALSE(captureFallsShort(0, 100, 99, 1));
+}
+
+TEST(CapturePruning, TheFullWidthNodeSkipsALosingCaptureOnlyWhenAsked) {
+    prepareSearch();
+    // Rxg1 wins a knight first; Qxd5, taking a pawn the e6 pawn guards, loses the queen.
+    auto p = positionFromDiagram("4k3/8/4p3/3p4/8/8/8/3QK1nR w");
+    p->ply = 3;
+    const Move losing = parseTestMove(*p, "d1d5");
+    ASSERT_LT(staticExchange(*p, WHITE, losing), -200);
+    int64_t counted[2];
+    for (int32_t margin : {0, 50}) {
+        searchParams.seeprune = margin;
+        ttClear();
+        resetHistory();
+        searchPosition = *p;
+        searches = 0;
+        alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 16, 1, 0);
+        counted[margin != 0] = searches;
+    }
+    setDefaultSettings();
+    EXPECT_LT(counted[1], counted[0]);
 }
