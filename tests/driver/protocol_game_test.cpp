@@ -53,7 +53,7 @@ const Lines FEATURES = {
     "feature option=\"qsevasion -spin 0 0 48\"",
     "feature option=\"qschecks -spin 0 0 2\"",
     "feature option=\"qstt -spin 0 0 1\"",
-    "feature option=\"seeprune -spin 0 0 10000\"",
+    "feature option=\"seeprune -spin 50 0 10000\"",
     "feature option=\"delta -spin 0 0 10000\"",
     "feature done=1",
 };

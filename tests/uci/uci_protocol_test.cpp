@@ -131,7 +131,7 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name qsevasion type spin default 0 min 0 max 48",
         "option name qschecks type spin default 0 min 0 max 2",
         "option name qstt type spin default 0 min 0 max 1",
-        "option name seeprune type spin default 0 min 0 max 10000",
+        "option name seeprune type spin default 50 min 0 max 10000",
         "option name delta type spin default 0 min 0 max 10000",
         "uciok",
     };
