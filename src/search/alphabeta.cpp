@@ -12,6 +12,7 @@
 #include "movegen/generate.h"
 #include "movegen/legality.h"
 #include "movegen/pseudo_legal.h"
+#include "search/capture_pruning.h"
 #include "search/history.h"
 #include "search/killers.h"
 #include "search/pruning.h"
@@ -87,21 +88,30 @@ void searchEvasions(Node& n, int32_t depth, Move hashMove) {
         if (list + i != found && searchChild(n, list[i], depth)) return;
 }
 
+// Only once the node has a score: with every move skipped it would read as mated.
+bool losingCaptureSkipped(const Node& n, Move m, int32_t depth) {
+    return searchParams.seeprune != 0 && n.best > -MATE_THRESHOLD &&
+           exchangeLosesTooMuch(staticExchange(searchPosition, searchPosition.sideToMove, m), depth, searchParams.seeprune);
+}
+
 enum CaptureMode { ALL_CAPTURES, GOOD_CAPTURES, CONTACT_CHECKS };
 
 bool searchCaptures(Node& n, int32_t depth, Move hashMove, CaptureMode mode) {
     Position& p = searchPosition;
     Move* list = plyMoves[n.searchPly].moves;
     const Move* end;
+    const Move* good = list;
     if (mode == CONTACT_CHECKS) {
         end = list + generateContactChecks(p, list);
     } else {
         const int count = generateCaptures(p, list);
-        const Move* good = orderCaptures(p, list);
+        good = orderCaptures(p, list);
         end = mode == GOOD_CAPTURES ? good : list + count;
     }
-    for (const Move* m = list; m < end; ++m)
-        if (*m != hashMove && searchChild(n, *m, depth)) return true;
+    for (const Move* m = list; m < end; ++m) {
+        if (*m == hashMove || (m >= good && mode == ALL_CAPTURES && losingCaptureSkipped(n, *m, depth))) continue;
+        if (searchChild(n, *m, depth)) return true;
+    }
     return false;
 }
 

@@ -20,6 +20,11 @@ struct SearchParams {
     int32_t nullgrow;  // the null move's reduction grows by this many 64ths of the depth
     int32_t rfp;       // static margin a ply over beta that cuts a shallow node; 0 off
     int32_t lmp;       // quiet moves kept at a shallow node, times the plies squared; 0 off
+    int32_t qsevasion;  // plies below the horizon in which a side in check searches its evasions, not standing pat
+    int32_t qschecks;   // quiet checks at quiescence's first ply: 1 contact checks, 2 also distant drop checks
+    int32_t qstt;       // quiescence reads and fills the table
+    int32_t seeprune;   // exchange loss a ply beyond which a capture near the horizon is skipped; 0 off
+    int32_t delta;      // quiescence skips a capture that leaves it this far below alpha; 0 off
 };
 
 extern SearchParams searchParams;

@@ -49,6 +49,11 @@ const SettingRow ROWS[] = {
     {"nullgrow", &searchParams.nullgrow, 0, 64, 0, SHAPE, OFFER_DIALOG, "nullgrow"},
     {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "rfp"},
     {"lmp", &searchParams.lmp, 0, 1000, 3, SHAPE, OFFER_DIALOG, "lmp"},
+    {"qsevasion", &searchParams.qsevasion, 0, SEARCH_PLIES, 0, SHAPE, OFFER_DIALOG, "qsevasion"},
+    {"qschecks", &searchParams.qschecks, 0, 2, 0, SHAPE, OFFER_DIALOG, "qschecks"},
+    {"qstt", &searchParams.qstt, 0, 1, 0, SHAPE, OFFER_DIALOG, "qstt"},
+    {"seeprune", &searchParams.seeprune, 0, PIECE_VALUE_LIMIT, 50, SHAPE, OFFER_DIALOG, "seeprune"},
+    {"delta", &searchParams.delta, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "delta"},
 };
 
 }  // namespace

@@ -50,6 +50,11 @@ const Lines FEATURES = {
     "feature option=\"nullgrow -spin 0 0 64\"",
     "feature option=\"rfp -spin 0 0 10000\"",
     "feature option=\"lmp -spin 3 0 1000\"",
+    "feature option=\"qsevasion -spin 0 0 48\"",
+    "feature option=\"qschecks -spin 0 0 2\"",
+    "feature option=\"qstt -spin 0 0 1\"",
+    "feature option=\"seeprune -spin 50 0 10000\"",
+    "feature option=\"delta -spin 0 0 10000\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

@@ -128,6 +128,11 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name nullgrow type spin default 0 min 0 max 64",
         "option name rfp type spin default 0 min 0 max 10000",
         "option name lmp type spin default 3 min 0 max 1000",
+        "option name qsevasion type spin default 0 min 0 max 48",
+        "option name qschecks type spin default 0 min 0 max 2",
+        "option name qstt type spin default 0 min 0 max 1",
+        "option name seeprune type spin default 50 min 0 max 10000",
+        "option name delta type spin default 0 min 0 max 10000",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
