@@ -20,6 +20,9 @@ struct SearchParams {
     int32_t nullgrow;  // the null move's reduction grows by this many 64ths of the depth
     int32_t rfp;       // static margin a ply over beta that cuts a shallow node; 0 off
     int32_t lmp;       // quiet moves kept at a shallow node, times the plies squared; 0 off
+    int32_t histsort;  // quiet moves searched best first by their history of cut-offs
+    int32_t counter;   // the quiet reply that last refuted the opponent's move, tried after the killers
+    int32_t conthist;  // the quiet order also counts cut-offs after the last two moves made
 };
 
 extern SearchParams searchParams;

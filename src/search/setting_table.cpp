@@ -49,6 +49,9 @@ const SettingRow ROWS[] = {
     {"nullgrow", &searchParams.nullgrow, 0, 64, 0, SHAPE, OFFER_DIALOG, "nullgrow"},
     {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "rfp"},
     {"lmp", &searchParams.lmp, 0, 1000, 3, SHAPE, OFFER_DIALOG, "lmp"},
+    {"histsort", &searchParams.histsort, 0, 1, 0, SHAPE, OFFER_DIALOG, "histsort"},
+    {"counter", &searchParams.counter, 0, 1, 0, SHAPE, OFFER_DIALOG, "counter"},
+    {"conthist", &searchParams.conthist, 0, 1, 0, SHAPE, OFFER_DIALOG, "conthist"},
 };
 
 }  // namespace
