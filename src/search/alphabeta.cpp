@@ -36,6 +36,7 @@ struct Node {
     int searchPly;
     int searched;  // children searched so far
     int quiets = 0;  // quiet moves searched so far, the first of them kept in triedQuiets
+    Move counter = NO_MOVE;  // read once: the moves below may replace it
 };
 
 Move triedQuiets[SEARCH_PLIES][QUIETS_REMEMBERED];
@@ -154,8 +155,9 @@ Move counterMoveAt(const Node& n) {
 bool searchKillers(Node& n, int32_t depth, Move hashMove) {
     const Position& p = searchPosition;
     const Move* k = killerMoves[n.searchPly];
-    const Move first[3] = {searchParams.killers != 0 ? k[0] : NO_MOVE, searchParams.killers != 0 ? k[1] : NO_MOVE,
-                           counterMoveAt(n)};
+    const bool killers = searchParams.killers != 0;
+    n.counter = counterMoveAt(n);
+    const Move first[3] = {killers ? k[0] : NO_MOVE, killers ? k[1] : NO_MOVE, n.counter};
     for (const Move m : first)
         if (isMove(m) && m != hashMove && p.board[moveTo(m)] == EMPTY && isPseudoLegal(p, m) &&
             searchQuietMove(n, m, depth, 0))
@@ -168,12 +170,11 @@ bool searchQuiet(Node& n, int32_t depth, Move hashMove, bool nullWindow) {
     const int count = generateQuiet(searchPosition, list);
     // With nothing found yet every move must be tried, or a mate would be read into it.
     const int kept = nullWindow && n.best > -MATE_THRESHOLD ? quietMovesKept(depth) : ALL_QUIET_MOVES;
-    const Move counter = counterMoveAt(n);
     QuietPicker& picker = quietPickers[n.searchPly];
     if (searchParams.histsort != 0) startPicking(picker, searchPosition, list, count);
     for (int i = 0, searched = 0; i < count; ++i) {
         const Move m = searchParams.histsort != 0 ? list[pickNext(picker)] : list[i];
-        if (m == hashMove || m == counter || isKiller(n, m)) continue;
+        if (m == hashMove || m == n.counter || isKiller(n, m)) continue;
         if (searchQuietMove(n, m, depth, searched++, kept)) return true;
     }
     return false;
