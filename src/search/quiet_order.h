@@ -18,6 +18,7 @@ extern int16_t continuationHistory[2][2][7][64][7][64];
 // The quiet reply that last refuted the opponent's (piece, target), by the side replying.
 extern Move counterMoves[2][7][64];
 
+// For a new game. Between moves the tables are kept: the gravity of new updates fades old ones.
 void clearQuietOrder();
 // The reward for a cut at depth (quarter plies): about the square of the depth, capped.
 int32_t historyBonus(int32_t depth);
