@@ -292,7 +292,8 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     if (isMove(n.bestMove) && p.board[moveTo(n.bestMove)] == EMPTY) {
         recordHistory(n.bestMove, std::max(depth, 0), p.sideToMove);
         if (searchParams.killers != 0 && best >= beta0) recordKiller(searchPly, n.bestMove);
-        if (best >= beta0) recordQuietCut(p, n.bestMove, depth, triedQuiets[searchPly], std::min(n.quiets, QUIETS_REMEMBERED));
+        if (best >= beta0)
+            recordQuietCut(p, n.bestMove, depth, triedQuiets[searchPly], std::min(n.quiets, QUIETS_REMEMBERED));
     }
     return best;
 }

@@ -73,7 +73,8 @@ void recordQuietCut(const Position& p, Move cut, int32_t depth, const Move* trie
 }
 
 void startPicking(QuietPicker& picker, const Position& p, const Move* list, int count) {
-    for (int i = 0; i < count; ++i) picker.keys[i] = int64_t(quietScore(p, list[i])) * INDEX_SPAN + (INDEX_SPAN - 1 - i);
+    for (int i = 0; i < count; ++i)
+        picker.keys[i] = int64_t(quietScore(p, list[i])) * INDEX_SPAN + (INDEX_SPAN - 1 - i);
     picker.count = count;
     picker.next = 0;
 }
