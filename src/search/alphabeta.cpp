@@ -17,6 +17,7 @@
 #include "search/killers.h"
 #include "search/pruning.h"
 #include "search/quiesce.h"
+#include "search/quiet_order.h"
 #include "search/reductions.h"
 #include "search/scores.h"
 #include "search/search_control.h"
@@ -35,7 +36,12 @@ struct Node {
     Move bestMove;
     int searchPly;
     int searched;  // children searched so far
+    int quiets = 0;  // quiet moves searched so far, the first of them kept in triedQuiets
+    Move counter = NO_MOVE;  // read once: the moves below may replace it
 };
+
+Move triedQuiets[SEARCH_PLIES][QUIETS_REMEMBERED];
+QuietPicker quietPickers[SEARCH_PLIES];
 
 // Takes in a child's score; true on a cut-off.
 inline bool takeScore(Node& n, Move m, int32_t v) {
@@ -128,6 +134,8 @@ bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = 
         p.unmakeMove();
         return false;
     }
+    if (n.quiets < QUIETS_REMEMBERED) triedQuiets[n.searchPly][n.quiets] = m;
+    ++n.quiets;
     const int32_t childDepth = keepsDepth ? depth : depth - 2;
     const int32_t r = keepsDepth || isMateScore(n.alpha) ? 0 : lateMoveReduction(childDepth, quietIndex);
     int32_t v;
@@ -147,11 +155,20 @@ bool isKiller(const Node& n, Move m) {
     return searchParams.killers != 0 && (m == k[0] || m == k[1]);
 }
 
-// The killers go before the other quiet moves, when they are quiet moves here too.
+Move counterMoveAt(const Node& n) {
+    const Move c = searchParams.counter != 0 ? counterMoveIn(searchPosition) : NO_MOVE;
+    return isKiller(n, c) ? NO_MOVE : c;
+}
+
+// The killers, then the countermove, go before the other quiet moves, when they are quiet
+// moves here too.
 bool searchKillers(Node& n, int32_t depth, Move hashMove) {
-    if (searchParams.killers == 0) return false;
     const Position& p = searchPosition;
-    for (const Move m : killerMoves[n.searchPly])
+    const Move* k = killerMoves[n.searchPly];
+    const bool killers = searchParams.killers != 0;
+    n.counter = counterMoveAt(n);
+    const Move first[3] = {killers ? k[0] : NO_MOVE, killers ? k[1] : NO_MOVE, n.counter};
+    for (const Move m : first)
         if (isMove(m) && m != hashMove && p.board[moveTo(m)] == EMPTY && isPseudoLegal(p, m) &&
             searchQuietMove(n, m, depth, 0))
             return true;
@@ -163,9 +180,11 @@ bool searchQuiet(Node& n, int32_t depth, Move hashMove, bool nullWindow) {
     const int count = generateQuiet(searchPosition, list);
     // With nothing found yet every move must be tried, or a mate would be read into it.
     const int kept = nullWindow && n.best > -MATE_THRESHOLD ? quietMovesKept(depth) : ALL_QUIET_MOVES;
+    QuietPicker& picker = quietPickers[n.searchPly];
+    if (searchParams.histsort != 0) startPicking(picker, searchPosition, list, count);
     for (int i = 0, searched = 0; i < count; ++i) {
-        const Move m = list[i];
-        if (m == hashMove || isKiller(n, m)) continue;
+        const Move m = searchParams.histsort != 0 ? list[pickNext(picker)] : list[i];
+        if (m == hashMove || m == n.counter || isKiller(n, m)) continue;
         if (searchQuietMove(n, m, depth, searched++, kept)) return true;
     }
     return false;
@@ -283,6 +302,8 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     if (isMove(n.bestMove) && p.board[moveTo(n.bestMove)] == EMPTY) {
         recordHistory(n.bestMove, std::max(depth, 0), p.sideToMove);
         if (searchParams.killers != 0 && best >= beta0) recordKiller(searchPly, n.bestMove);
+        if (best >= beta0)
+            recordQuietCut(p, n.bestMove, depth, triedQuiets[searchPly], std::min(n.quiets, QUIETS_REMEMBERED));
     }
     return best;
 }

@@ -4,6 +4,7 @@
 
 #include "position/tables.h"
 #include "search/killers.h"
+#include "search/quiet_order.h"
 
 uint64_t historyCount[64][7][2][2];
 
@@ -17,6 +18,7 @@ void resetHistory() {
         }
     std::memset(historyCount, 0, sizeof historyCount);
     clearKillers();
+    clearQuietOrder();
 }
 
 // A new target must push out a weaker one, so each side's budget of squares stays fixed;

@@ -25,6 +25,9 @@ struct SearchParams {
     int32_t qstt;       // quiescence reads and fills the table
     int32_t seeprune;   // exchange loss a ply beyond which a capture near the horizon is skipped; 0 off
     int32_t delta;      // quiescence skips a capture that leaves it this far below alpha; 0 off
+    int32_t histsort;  // quiet moves searched best first by their history of cut-offs
+    int32_t counter;   // the quiet reply that last refuted the opponent's move, tried after the killers
+    int32_t conthist;  // the quiet order also counts cut-offs after the last two moves made
 };
 
 extern SearchParams searchParams;

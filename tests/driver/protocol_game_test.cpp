@@ -55,6 +55,9 @@ const Lines FEATURES = {
     "feature option=\"qstt -spin 0 0 1\"",
     "feature option=\"seeprune -spin 50 0 10000\"",
     "feature option=\"delta -spin 0 0 10000\"",
+    "feature option=\"histsort -spin 0 0 1\"",
+    "feature option=\"counter -spin 0 0 1\"",
+    "feature option=\"conthist -spin 0 0 1\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";
