@@ -20,6 +20,7 @@ struct SearchParams {
     int32_t nullgrow;  // the null move's reduction grows by this many 64ths of the depth
     int32_t rfp;       // static margin a ply over beta that cuts a shallow node; 0 off
     int32_t lmp;       // quiet moves kept at a shallow node, times the plies squared; 0 off
+    int32_t lmrtable;  // hundredths of log(plies) x log(move number) / 2 plies that lmr takes instead; 0 off
 };
 
 extern SearchParams searchParams;

@@ -49,6 +49,7 @@ const SettingRow ROWS[] = {
     {"nullgrow", &searchParams.nullgrow, 0, 64, 0, SHAPE, OFFER_DIALOG, "nullgrow"},
     {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "rfp"},
     {"lmp", &searchParams.lmp, 0, 1000, 3, SHAPE, OFFER_DIALOG, "lmp"},
+    {"lmrtable", &searchParams.lmrtable, 0, 1000, 0, SHAPE, OFFER_DIALOG, "lmrtable"},
 };
 
 }  // namespace

@@ -25,9 +25,59 @@ TEST_F(Reductions, LateQuietMovesLoseTheSettingFromTheFourthOnAndTwiceFarDown) {
     } cases[] = {
         {11, 10, 0}, {12, 2, 0}, {12, 3, 4}, {23, 40, 4}, {24, 15, 4}, {24, 16, 8}, {60, 100, 8},
     };
-    for (const auto& c : cases) EXPECT_EQ(lateMoveReduction(c.depth, c.index), c.reduction) << c.depth << " " << c.index;
+    for (const auto& c : cases) EXPECT_EQ(lateMoveReduction(c.depth, c.index, false), c.reduction) << c.depth << " " << c.index;
     searchParams.lmr = 0;
-    EXPECT_EQ(lateMoveReduction(60, 100), 0);
+    EXPECT_EQ(lateMoveReduction(60, 100, false), 0);
+}
+
+TEST_F(Reductions, TheTableGrowsWithDepthAndMoveNumberAndSparesWideWindows) {
+    searchParams.lmr = 4;
+    // In quarter plies: 4 x scale / 100 x ln(depth / 4) x ln(index + 1) / 2, a ply less with a
+    // window, never below a ply of depth left nor past the flat rule's gates.
+    const struct {
+        int32_t scale, depth;
+        int index;
+        bool wide;
+        int32_t reduction;
+    } cases[] = {
+        {100, 12, 3, false, 3}, {100, 12, 3, true, 0},    {100, 40, 29, false, 16}, {100, 40, 29, true, 12},
+        {200, 40, 29, false, 31}, {200, 40, 29, true, 27}, {1000, 12, 200, false, 8}, {100, 11, 50, false, 0},
+        {100, 40, 2, false, 0},   {50, 40, 29, false, 8},
+    };
+    for (const auto& c : cases) {
+        searchParams.lmrtable = c.scale;
+        EXPECT_EQ(lateMoveReduction(c.depth, c.index, c.wide), c.reduction)
+            << c.scale << " " << c.depth << " " << c.index << " " << c.wide;
+    }
+    // Past the table's edges the last entries hold.
+    searchParams.lmrtable = 100;
+    EXPECT_EQ(lateMoveReduction(500, 10000, false), lateMoveReduction(127, 254, false));
+    EXPECT_GT(lateMoveReduction(500, 10000, false), lateMoveReduction(100, 100, false));
+    // lmr stays the switch of every late-move reduction.
+    searchParams.lmr = 0;
+    EXPECT_EQ(lateMoveReduction(60, 100, false), 0);
+}
+
+TEST_F(Reductions, TheTableNeverShrinksDeeperOrLaterAndFollowsTheSetting) {
+    searchParams.lmr = 4;
+    for (const int32_t scale : {100, 250}) {
+        searchParams.lmrtable = scale;
+        for (int32_t d = 12; d < 140; ++d)
+            for (int i = 3; i < 300; ++i) {
+                const int32_t r = lateMoveReduction(d, i, false);
+                ASSERT_GE(lateMoveReduction(d + 1, i, false), r) << scale << " " << d << " " << i;
+                ASSERT_GE(lateMoveReduction(d, i + 1, false), r) << scale << " " << d << " " << i;
+                ASSERT_LE(lateMoveReduction(d, i, true), r) << scale << " " << d << " " << i;
+                ASSERT_LE(r, d - 4) << scale << " " << d << " " << i;
+            }
+    }
+    // Rebuilt when the setting changes back and forth.
+    searchParams.lmrtable = 100;
+    const int32_t small = lateMoveReduction(80, 60, false);
+    searchParams.lmrtable = 300;
+    EXPECT_GT(lateMoveReduction(80, 60, false), small);
+    searchParams.lmrtable = 100;
+    EXPECT_EQ(lateMoveReduction(80, 60, false), small);
 }
 
 TEST_F(Reductions, TheNullMoveReductionGrowsWithDepthOnlyWhenAsked) {
