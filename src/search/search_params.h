@@ -21,6 +21,7 @@ struct SearchParams {
     int32_t rfp;       // static margin a ply over beta that cuts a shallow node; 0 off
     int32_t lmp;       // quiet moves kept at a shallow node, times the plies squared; 0 off
     int32_t lmrtable;  // hundredths of log(plies) x log(move number) / 2 plies that lmr takes instead; 0 off
+    int32_t aspiration;  // half the root's first window around the last score; 0 for the null-window test
 };
 
 extern SearchParams searchParams;

@@ -50,6 +50,7 @@ const SettingRow ROWS[] = {
     {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "rfp"},
     {"lmp", &searchParams.lmp, 0, 1000, 3, SHAPE, OFFER_DIALOG, "lmp"},
     {"lmrtable", &searchParams.lmrtable, 0, 1000, 0, SHAPE, OFFER_DIALOG, "lmrtable"},
+    {"aspiration", &searchParams.aspiration, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "aspiration"},
 };
 
 }  // namespace
