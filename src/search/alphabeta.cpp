@@ -119,7 +119,8 @@ bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = 
         return false;
     }
     const int32_t childDepth = keepsDepth ? depth : depth - 2;
-    const int32_t r = keepsDepth || isMateScore(n.alpha) ? 0 : lateMoveReduction(childDepth, quietIndex, n.beta - n.alpha > 1);
+    const QuietKind kind = !keepsDepth ? PLAIN_QUIET : isInCheck(p, p.sideToMove) ? GIVES_CHECK : THREATENS;
+    const int32_t r = isMateScore(n.alpha) ? 0 : lateMoveReduction(childDepth, quietIndex, n.beta - n.alpha > 1, kind);
     int32_t v;
     if (r > 0) {
         ++n.searched;

@@ -47,9 +47,11 @@ int32_t tableReduction(int32_t depth, int quietIndex, bool wideWindow) {
 
 }  // namespace
 
-int32_t lateMoveReduction(int32_t depth, int quietIndex, bool wideWindow) {
+int32_t lateMoveReduction(int32_t depth, int quietIndex, bool wideWindow, QuietKind kind) {
     const int32_t r = searchParams.lmr;
     if (r == 0 || depth < FIRST_REDUCED_DEPTH || quietIndex < FIRST_REDUCED_MOVE) return 0;
+    if (kind == GIVES_CHECK) return 0;
+    if (kind == THREATENS && (searchParams.lmrthreat == 0 || quietIndex < searchParams.lmrthreat)) return 0;
     if (searchParams.lmrtable != 0) return tableReduction(depth, quietIndex, wideWindow);
     if (quietIndex >= FAR_DOWN_THE_LIST && depth >= DEEP_ENOUGH_FOR_MORE) return 2 * r;
     return r;

@@ -22,6 +22,7 @@ struct SearchParams {
     int32_t lmp;       // quiet moves kept at a shallow node, times the plies squared; 0 off
     int32_t lmrtable;  // hundredths of log(plies) x log(move number) / 2 plies that lmr takes instead; 0 off
     int32_t aspiration;  // half the root's first window around the last score; 0 for the null-window test
+    int32_t lmrthreat;  // quiet moves that threaten or parry are reduced too from this one on; 0 never
 };
 
 extern SearchParams searchParams;

@@ -51,6 +51,7 @@ const SettingRow ROWS[] = {
     {"lmp", &searchParams.lmp, 0, 1000, 3, SHAPE, OFFER_DIALOG, "lmp"},
     {"lmrtable", &searchParams.lmrtable, 0, 1000, 0, SHAPE, OFFER_DIALOG, "lmrtable"},
     {"aspiration", &searchParams.aspiration, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "aspiration"},
+    {"lmrthreat", &searchParams.lmrthreat, 0, 1000, 0, SHAPE, OFFER_DIALOG, "lmrthreat"},
 };
 
 }  // namespace

@@ -52,6 +52,7 @@ const Lines FEATURES = {
     "feature option=\"lmp -spin 3 0 1000\"",
     "feature option=\"lmrtable -spin 0 0 1000\"",
     "feature option=\"aspiration -spin 0 0 10000\"",
+    "feature option=\"lmrthreat -spin 0 0 1000\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

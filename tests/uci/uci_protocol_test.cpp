@@ -130,6 +130,7 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name lmp type spin default 3 min 0 max 1000",
         "option name lmrtable type spin default 0 min 0 max 1000",
         "option name aspiration type spin default 0 min 0 max 10000",
+        "option name lmrthreat type spin default 0 min 0 max 1000",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
