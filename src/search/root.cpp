@@ -97,10 +97,6 @@ int32_t learnedShift() {
     return L;
 }
 
-}  // namespace
-
-namespace {
-
 // A bound of the root's window as the reply sees it, shifted by the learned value unless open.
 int32_t childBound(int32_t bound, int32_t L) {
     return bound <= -INFINITE_SCORE || bound >= INFINITE_SCORE ? -bound : L - bound;

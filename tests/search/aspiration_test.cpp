@@ -72,8 +72,8 @@ TEST_F(Aspiration, AFailWidensOnlyItsOwnSideAndOpensItPastTheWidest) {
 }
 
 // Wherever the last score lies, below, inside or far above the move's, the windows end on
-// the score the search without them finds. At five plies no window changes what the tree
-// finds; deeper, pruning that reads the window may.
+// the score the search without them finds. At five plies these trees do not depend on the
+// window; deeper, pruning that reads the window can change what a search finds.
 TEST_F(Aspiration, TheFirstMoveGetsTheOpenSearchsScoreFromAnyStart) {
     const struct {
         const char* diagram;
