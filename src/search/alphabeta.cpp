@@ -137,7 +137,8 @@ bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = 
     if (n.quiets < QUIETS_REMEMBERED) triedQuiets[n.searchPly][n.quiets] = m;
     ++n.quiets;
     const int32_t childDepth = keepsDepth ? depth : depth - 2;
-    const int32_t r = keepsDepth || isMateScore(n.alpha) ? 0 : lateMoveReduction(childDepth, quietIndex);
+    const QuietKind kind = !keepsDepth ? PLAIN_QUIET : isInCheck(p, p.sideToMove) ? GIVES_CHECK : THREATENS;
+    const int32_t r = isMateScore(n.alpha) ? 0 : lateMoveReduction(childDepth, quietIndex, n.beta - n.alpha > 1, kind);
     int32_t v;
     if (r > 0) {
         ++n.searched;

@@ -1,5 +1,8 @@
 #include "search/reductions.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "search/search_params.h"
 
 namespace {
@@ -12,11 +15,44 @@ constexpr int FIRST_REDUCED_MOVE = 3;
 constexpr int FAR_DOWN_THE_LIST = 16;
 constexpr int32_t DEEP_ENOUGH_FOR_MORE = 24;
 
+// The scaled table: log(plies) x log(move number) / 2 plies at a null window. Beyond its
+// edges the logarithms barely grow, so the last row and column stand for the rest.
+constexpr int TABLE_DEPTHS = 128;  // quarter plies
+constexpr int TABLE_MOVES = 256;
+// A node with a window keeps a ply more of a late move: its score is the one the root sees.
+constexpr int32_t WIDE_WINDOW_RELIEF = 4;
+// The reduced search still looks one ply ahead before quiescence settles it.
+constexpr int32_t LEAST_REDUCED_DEPTH = 4;
+
+int16_t reductionTable[TABLE_DEPTHS][TABLE_MOVES];
+int32_t tableScale = 0;  // the setting the table was built for; 0 before any
+
+// Built on first use after the setting changes, so that the search never allocates.
+void buildTable(int32_t scale) {
+    for (int d = 0; d < TABLE_DEPTHS; ++d)
+        for (int i = 0; i < TABLE_MOVES; ++i) {
+            const double plies = d < 4 || i == 0 ? 0.0 : std::log(d / 4.0) * std::log(double(i)) / 2.0;
+            reductionTable[d][i] = int16_t(std::lround(4.0 * plies * scale / 100.0));
+        }
+    tableScale = scale;
+}
+
+int32_t tableReduction(int32_t depth, int quietIndex, bool wideWindow) {
+    const int32_t scale = searchParams.lmrtable;
+    if (scale != tableScale) buildTable(scale);
+    int32_t r = reductionTable[std::min(depth, TABLE_DEPTHS - 1)][std::min(quietIndex + 1, TABLE_MOVES - 1)];
+    if (wideWindow) r -= WIDE_WINDOW_RELIEF;
+    return std::clamp(r, 0, depth - LEAST_REDUCED_DEPTH);
+}
+
 }  // namespace
 
-int32_t lateMoveReduction(int32_t depth, int quietIndex) {
+int32_t lateMoveReduction(int32_t depth, int quietIndex, bool wideWindow, QuietKind kind) {
     const int32_t r = searchParams.lmr;
     if (r == 0 || depth < FIRST_REDUCED_DEPTH || quietIndex < FIRST_REDUCED_MOVE) return 0;
+    if (kind == GIVES_CHECK) return 0;
+    if (kind == THREATENS && (searchParams.lmrthreat == 0 || quietIndex < searchParams.lmrthreat)) return 0;
+    if (searchParams.lmrtable != 0) return tableReduction(depth, quietIndex, wideWindow);
     if (quietIndex >= FAR_DOWN_THE_LIST && depth >= DEEP_ENOUGH_FOR_MORE) return 2 * r;
     return r;
 }

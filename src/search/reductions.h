@@ -3,9 +3,15 @@
 
 #include <cstdint>
 
+// What a quiet move does besides moving: a check is never reduced; a threat, or a parry of
+// one, only when it comes as late as lmrthreat says.
+enum QuietKind { PLAIN_QUIET, THREATENS, GIVES_CHECK };
+
 // depth is the child's depth before the reduction; quietIndex counts the quiet moves
-// searched before this one at the node.
-int32_t lateMoveReduction(int32_t depth, int quietIndex);
+// searched before this one at the node; wideWindow when the node's window is wider than one.
+// lmr turns reductions on; lmrtable, when set, replaces lmr's flat amount by one that grows
+// with depth and move number.
+int32_t lateMoveReduction(int32_t depth, int quietIndex, bool wideWindow, QuietKind kind);
 
 // The null move's reduction at depth, quarter plies: a deeper node can afford to prove its
 // margin more cheaply.

@@ -14,6 +14,7 @@
 #include "notation/notation.h"
 #include "position/position.h"
 #include "search/alphabeta.h"
+#include "search/aspiration.h"
 #include "search/game_modes.h"
 #include "search/killers.h"
 #include "search/learn.h"
@@ -96,9 +97,31 @@ int32_t learnedShift() {
     return L;
 }
 
+// A bound of the root's window as the reply sees it, shifted by the learned value unless open.
+int32_t childBound(int32_t bound, int32_t L) {
+    return bound <= -INFINITE_SCORE || bound >= INFINITE_SCORE ? -bound : L - bound;
+}
+
+int32_t searchInWindows(Move move, int32_t depth, Window w) {
+    Position& pos = searchPosition;
+    pos.makeMove(move);
+    const int32_t L = learnedShift();
+    int32_t s;
+    for (;;) {
+        s = L - alphaBeta(childBound(w.high, L), childBound(w.low, L), depth - 4, 1, 0);
+        if (searchControl.stopSearch || (s > w.low && s < w.high)) break;
+        if ((s <= w.low && w.low <= -INFINITE_SCORE) || (s >= w.high && w.high >= INFINITE_SCORE)) break;
+        w = widenWindow(w, s);
+    }
+    pos.unmakeMove();
+    return searchControl.stopSearch ? 0 : s;
+}
+
 }  // namespace
 
 int32_t searchFirstRootMove(Move move, int32_t depth, int32_t p) {
+    const Window w = firstWindow(p);
+    if (w.low > -INFINITE_SCORE) return searchInWindows(move, depth, w);
     Position& pos = searchPosition;
     pos.makeMove(move);
     const int32_t L = learnedShift();

@@ -28,6 +28,9 @@ struct SearchParams {
     int32_t histsort;  // quiet moves searched best first by their history of cut-offs
     int32_t counter;   // the quiet reply that last refuted the opponent's move, tried after the killers
     int32_t conthist;  // the quiet order also counts cut-offs after the last two moves made
+    int32_t lmrtable;  // hundredths of log(plies) x log(move number) / 2 plies that lmr takes instead; 0 off
+    int32_t aspiration;  // half the root's first window around the last score; 0 for the null-window test
+    int32_t lmrthreat;  // quiet moves that threaten or parry are reduced too from this one on; 0 never
 };
 
 extern SearchParams searchParams;

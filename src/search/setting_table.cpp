@@ -57,6 +57,9 @@ const SettingRow ROWS[] = {
     {"histsort", &searchParams.histsort, 0, 1, 0, SHAPE, OFFER_DIALOG, "histsort"},
     {"counter", &searchParams.counter, 0, 1, 0, SHAPE, OFFER_DIALOG, "counter"},
     {"conthist", &searchParams.conthist, 0, 1, 0, SHAPE, OFFER_DIALOG, "conthist"},
+    {"lmrtable", &searchParams.lmrtable, 0, 1000, 0, SHAPE, OFFER_DIALOG, "lmrtable"},
+    {"aspiration", &searchParams.aspiration, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "aspiration"},
+    {"lmrthreat", &searchParams.lmrthreat, 0, 1000, 0, SHAPE, OFFER_DIALOG, "lmrthreat"},
 };
 
 }  // namespace

@@ -58,6 +58,9 @@ const Lines FEATURES = {
     "feature option=\"histsort -spin 0 0 1\"",
     "feature option=\"counter -spin 0 0 1\"",
     "feature option=\"conthist -spin 0 0 1\"",
+    "feature option=\"lmrtable -spin 0 0 1000\"",
+    "feature option=\"aspiration -spin 0 0 10000\"",
+    "feature option=\"lmrthreat -spin 0 0 1000\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

@@ -136,6 +136,9 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name histsort type spin default 0 min 0 max 1",
         "option name counter type spin default 0 min 0 max 1",
         "option name conthist type spin default 0 min 0 max 1",
+        "option name lmrtable type spin default 0 min 0 max 1000",
+        "option name aspiration type spin default 0 min 0 max 10000",
+        "option name lmrthreat type spin default 0 min 0 max 1000",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
