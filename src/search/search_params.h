@@ -20,6 +20,10 @@ struct SearchParams {
     int32_t nullgrow;  // the null move's reduction grows by this many 64ths of the depth
     int32_t rfp;       // static margin a ply over beta that cuts a shallow node; 0 off
     int32_t lmp;       // quiet moves kept at a shallow node, times the plies squared; 0 off
+    int32_t futility;  // static margin a ply under alpha past which a shallow node skips its idle quiet moves
+    int32_t razor;     // static margin a ply under alpha past which a shallow node is settled by quiescence
+    int32_t nulleval;  // 1: the null move only where the static score is at least beta
+    int32_t nullmargin;  // each this much of the static score over beta adds a ply to the null move's reduction
 };
 
 extern SearchParams searchParams;

@@ -47,8 +47,12 @@ const SettingRow ROWS[] = {
     {"killers", &searchParams.killers, 0, 1, 0, SHAPE, OFFER_DIALOG, "killers"},
     {"lmr", &searchParams.lmr, 0, EXTENSION_LIMIT, 4, SHAPE, OFFER_DIALOG, "lmr"},
     {"nullgrow", &searchParams.nullgrow, 0, 64, 0, SHAPE, OFFER_DIALOG, "nullgrow"},
-    {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "rfp"},
+    {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 150, SHAPE, OFFER_DIALOG, "rfp"},
     {"lmp", &searchParams.lmp, 0, 1000, 3, SHAPE, OFFER_DIALOG, "lmp"},
+    {"futility", &searchParams.futility, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "futility"},
+    {"razor", &searchParams.razor, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "razor"},
+    {"nulleval", &searchParams.nulleval, 0, 1, 0, SHAPE, OFFER_DIALOG, "nulleval"},
+    {"nullmargin", &searchParams.nullmargin, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "nullmargin"},
 };
 
 }  // namespace

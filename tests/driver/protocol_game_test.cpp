@@ -48,8 +48,12 @@ const Lines FEATURES = {
     "feature option=\"killers -spin 0 0 1\"",
     "feature option=\"lmr -spin 4 0 100\"",
     "feature option=\"nullgrow -spin 0 0 64\"",
-    "feature option=\"rfp -spin 0 0 10000\"",
+    "feature option=\"rfp -spin 150 0 10000\"",
     "feature option=\"lmp -spin 3 0 1000\"",
+    "feature option=\"futility -spin 0 0 10000\"",
+    "feature option=\"razor -spin 0 0 10000\"",
+    "feature option=\"nulleval -spin 0 0 1\"",
+    "feature option=\"nullmargin -spin 0 0 10000\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";
