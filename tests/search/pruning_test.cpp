@@ -1,6 +1,9 @@
 // Nodes and moves given up on the static score: where each rule starts, what the node
 // returns when it gives up, and that a mate is still found with every rule on.
 
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "driver/settings.h"
@@ -33,16 +36,19 @@ struct Pruning : testing::Test {
     static Result nullWindow(const Position& p, int32_t alpha, int32_t depth) {
         ttClear();
         resetHistory();
-        searchPosition = p;
+        copyPosition(searchPosition, p);
         searches = 0;
         const int32_t v = alphaBeta(alpha, alpha + 1, depth, 1, 0);
         EXPECT_EQ(searchPosition.hashKey, p.hashKey);
         return {v, searches};
     }
 
-    static std::unique_ptr<Position> node(const std::string& diagram) {
+    // The position reached again by real moves, so that the plies the threat tests look back
+    // on hold what a game would leave there: pieces step out and back.
+    static std::unique_ptr<Position> node(const std::string& diagram, const char* out = "g1f3 g8f6 f3g1 f6g8") {
         auto p = diagram.empty() ? startPosition() : positionFromDiagram(diagram);
-        p->ply = 3;
+        std::istringstream moves(out);
+        for (std::string m; moves >> m;) p->makeMove(parseTestMove(*p, m));
         return p;
     }
 };
@@ -100,7 +106,7 @@ TEST_F(Pruning, AFutileNodeSkipsItsIdleQuietMovesAndScoresTheirMargin) {
     EXPECT_EQ(on.score, s + 325);
     // In a full window nothing is given up.
     ttClear();
-    searchPosition = *start;
+    copyPosition(searchPosition, *start);
     searches = 0;
     alphaBeta(s + 325, s + 1000, 13, 1, 0);
     EXPECT_EQ(searches, 1 + 20);
@@ -151,7 +157,7 @@ TEST_F(Pruning, MatesAreStillFoundWithEveryRuleOn) {
     };
     for (const auto& c : cases) {
         ttClear();
-        searchPosition = *node(c.diagram);
+        copyPosition(searchPosition, *node(c.diagram, "g1f1 g8f8 f1g1 f8g8"));
         // Past the first move every child is searched in a null window, where the rules apply.
         EXPECT_EQ(alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, c.depth, 1, 0), c.score) << c.diagram;
     }
