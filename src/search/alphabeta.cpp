@@ -224,6 +224,8 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
             const int32_t s = staticScoreWanted(nullWindow) ? eval(p) : 0;
             const bool prunable = nullWindow && staticPruningWanted() && standPatAllowed(p);
             if (prunable && staticScoreCutsOff(s, n.beta, depth)) return s;
+            // Settled by the last plies' search, which has the contact checks quiescence lacks;
+            // not with a piece in hand, whose quiet drops neither of them sees.
             if (prunable && razorTries(s, n.alpha, depth) && holdsNothing(p, p.sideToMove)) {
                 const int32_t v = alphaBeta(n.alpha, n.alpha + 1, 4 * searchParams.nullMoveMinDepth, searchPly, isNull);
                 if (v <= n.alpha) return v;

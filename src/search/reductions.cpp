@@ -30,8 +30,8 @@ int32_t lateMoveReduction(int32_t depth, int quietIndex) {
 int32_t nullMoveReduction(int32_t depth, int32_t overBeta) {
     int32_t r = 4 * searchParams.nullreduct + depth * searchParams.nullgrow / 64;
     const int32_t perPly = searchParams.nullmargin;
-    // Never so far that the null search loses the contact checks of the last plies: a drop
-    // mate does not care how far ahead the static score is.
+    // Never into the last plies, which try no quiet move: a drop mate does not care how far
+    // ahead the static score is.
     const int32_t room = depth - r - 4 - (LAST_PLIES_DEPTH + 1);
     if (perPly != 0 && overBeta > 0 && room > 0) r += std::min({4 * (overBeta / perPly), MOST_FOR_THE_MARGIN, room});
     return r;
