@@ -38,6 +38,7 @@ struct Node {
     int searched;  // children searched so far
     int quiets = 0;  // quiet moves searched so far, the first of them kept in triedQuiets
     Move counter = NO_MOVE;  // read once: the moves below may replace it
+    bool futile = false;  // the quiet moves that keep no depth cannot reach alpha
 };
 
 Move triedQuiets[SEARCH_PLIES][QUIETS_REMEMBERED];
@@ -180,7 +181,7 @@ bool searchQuiet(Node& n, int32_t depth, Move hashMove, bool nullWindow) {
     Move* list = plyMoves[n.searchPly].moves;
     const int count = generateQuiet(searchPosition, list);
     // With nothing found yet every move must be tried, or a mate would be read into it.
-    const int kept = nullWindow && n.best > -MATE_THRESHOLD ? quietMovesKept(depth) : ALL_QUIET_MOVES;
+    const int kept = nullWindow && n.best > -MATE_THRESHOLD ? quietMovesKept(depth, n.futile) : ALL_QUIET_MOVES;
     QuietPicker& picker = quietPickers[n.searchPly];
     if (searchParams.histsort != 0) startPicking(picker, searchPosition, list, count);
     for (int i = 0, searched = 0; i < count; ++i) {
@@ -249,13 +250,23 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
         }
         if (depth > 4 * searchParams.nullMoveMinDepth) {
             const bool nullWindow = beta0 - alpha0 == 1 && !isMateScore(n.beta);
-            if (nullWindow && searchParams.rfp != 0 && standPatAllowed(p)) {
-                const int32_t s = eval(p);
-                if (staticScoreCutsOff(s, n.beta, depth)) return s;
+            // A bound only with no exchange pending; the null move reads it either way.
+            const int32_t s = staticScoreWanted(nullWindow) ? eval(p) : 0;
+            const bool prunable = nullWindow && staticPruningWanted() && standPatAllowed(p);
+            if (prunable && staticScoreCutsOff(s, n.beta, depth)) return s;
+            // Settled by the last plies' search, which has the contact checks quiescence lacks;
+            // not with a piece in hand, whose quiet drops neither of them sees.
+            if (prunable && razorTries(s, n.alpha, depth) && holdsNothing(p, p.sideToMove)) {
+                const int32_t v = alphaBeta(n.alpha, n.alpha + 1, 4 * searchParams.nullMoveMinDepth, searchPly, isNull);
+                if (v <= n.alpha) return v;
             }
-            if (isNull == 0 && searchParams.nullreduct != 0) {
+            // Skipped moves count as worth the margin, so that the node never reads a mate into them.
+            n.futile = prunable && quietMovesFutile(s, n.alpha, depth);
+            if (n.futile) n.best = std::max(n.best, futilityScore(s, depth));
+            if (isNull == 0 && searchParams.nullreduct != 0 && nullMoveAllowed(s, n.beta)) {
                 p.makeNullMove();
-                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - nullMoveReduction(depth) - 4, searchPly + 1, 1);
+                const int32_t r = nullMoveReduction(depth, s - n.beta);
+                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - r - 4, searchPly + 1, 1);
                 p.unmakeNullMove();
                 if (v >= n.beta) {
                     ttStore(p, std::max(depth, 0), NO_MOVE, v, alpha0, beta0);

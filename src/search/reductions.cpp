@@ -14,6 +14,10 @@ constexpr int FIRST_REDUCED_MOVE = 3;
 // Far down the list a move is all but never best: it loses twice as much.
 constexpr int FAR_DOWN_THE_LIST = 16;
 constexpr int32_t DEEP_ENOUGH_FOR_MORE = 24;
+// A static score far over beta buys at most this much more, in quarter plies.
+constexpr int32_t MOST_FOR_THE_MARGIN = 12;
+// The top of the last plies, which search no quiet move.
+constexpr int32_t LAST_PLIES_DEPTH = 12;
 
 // The scaled table: log(plies) x log(move number) / 2 plies at a null window. Beyond its
 // edges the logarithms barely grow, so the last row and column stand for the rest.
@@ -57,4 +61,12 @@ int32_t lateMoveReduction(int32_t depth, int quietIndex, bool wideWindow, QuietK
     return r;
 }
 
-int32_t nullMoveReduction(int32_t depth) { return 4 * searchParams.nullreduct + depth * searchParams.nullgrow / 64; }
+int32_t nullMoveReduction(int32_t depth, int32_t overBeta) {
+    int32_t r = 4 * searchParams.nullreduct + depth * searchParams.nullgrow / 64;
+    const int32_t perPly = searchParams.nullmargin;
+    // Never into the last plies, which try no quiet move: a drop mate does not care how far
+    // ahead the static score is.
+    const int32_t room = depth - r - 4 - (LAST_PLIES_DEPTH + 1);
+    if (perPly != 0 && overBeta > 0 && room > 0) r += std::min({4 * (overBeta / perPly), MOST_FOR_THE_MARGIN, room});
+    return r;
+}

@@ -13,6 +13,6 @@ enum QuietKind { PLAIN_QUIET, THREATENS, GIVES_CHECK };
 // with depth and move number.
 int32_t lateMoveReduction(int32_t depth, int quietIndex, bool wideWindow, QuietKind kind);
 
-// The null move's reduction at depth, quarter plies: a deeper node can afford to prove its
-// margin more cheaply.
-int32_t nullMoveReduction(int32_t depth);
+// The null move's reduction at depth, quarter plies: a deeper node, or one whose static score
+// stands further over beta, can afford to prove its margin more cheaply.
+int32_t nullMoveReduction(int32_t depth, int32_t overBeta = 0);

@@ -31,6 +31,10 @@ struct SearchParams {
     int32_t lmrtable;  // hundredths of log(plies) x log(move number) / 2 plies that lmr takes instead; 0 off
     int32_t aspiration;  // half the root's first window around the last score; 0 for the null-window test
     int32_t lmrthreat;  // quiet moves that threaten or parry are reduced too from this one on; 0 never
+    int32_t futility;  // static margin a ply under alpha past which a shallow node skips its idle quiet moves
+    int32_t razor;     // static margin a ply under alpha past which a shallow node is settled by quiescence
+    int32_t nulleval;  // 1: the null move only where the static score is at least beta
+    int32_t nullmargin;  // each this much of the static score over beta adds a ply to the null move's reduction
 };
 
 extern SearchParams searchParams;

@@ -47,7 +47,7 @@ const SettingRow ROWS[] = {
     {"killers", &searchParams.killers, 0, 1, 0, SHAPE, OFFER_DIALOG, "killers"},
     {"lmr", &searchParams.lmr, 0, EXTENSION_LIMIT, 4, SHAPE, OFFER_DIALOG, "lmr"},
     {"nullgrow", &searchParams.nullgrow, 0, 64, 0, SHAPE, OFFER_DIALOG, "nullgrow"},
-    {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "rfp"},
+    {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 150, SHAPE, OFFER_DIALOG, "rfp"},
     {"lmp", &searchParams.lmp, 0, 1000, 3, SHAPE, OFFER_DIALOG, "lmp"},
     {"qsevasion", &searchParams.qsevasion, 0, SEARCH_PLIES, 0, SHAPE, OFFER_DIALOG, "qsevasion"},
     {"qschecks", &searchParams.qschecks, 0, 2, 0, SHAPE, OFFER_DIALOG, "qschecks"},
@@ -60,6 +60,10 @@ const SettingRow ROWS[] = {
     {"lmrtable", &searchParams.lmrtable, 0, 1000, 0, SHAPE, OFFER_DIALOG, "lmrtable"},
     {"aspiration", &searchParams.aspiration, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "aspiration"},
     {"lmrthreat", &searchParams.lmrthreat, 0, 1000, 0, SHAPE, OFFER_DIALOG, "lmrthreat"},
+    {"futility", &searchParams.futility, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "futility"},
+    {"razor", &searchParams.razor, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "razor"},
+    {"nulleval", &searchParams.nulleval, 0, 1, 0, SHAPE, OFFER_DIALOG, "nulleval"},
+    {"nullmargin", &searchParams.nullmargin, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "nullmargin"},
 };
 
 }  // namespace

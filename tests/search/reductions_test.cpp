@@ -114,6 +114,24 @@ TEST_F(Reductions, TheNullMoveReductionGrowsWithDepthOnlyWhenAsked) {
     EXPECT_EQ(nullMoveReduction(7), 8);
 }
 
+TEST_F(Reductions, TheNullMoveReductionGrowsAPlyForEveryMarginOverBetaUpToThree) {
+    searchParams.nullreduct = 2;
+    searchParams.nullgrow = 0;
+    searchParams.nullmargin = 100;
+    const struct {
+        int32_t overBeta, reduction;
+    } cases[] = {{-500, 8}, {0, 8}, {99, 8}, {100, 12}, {250, 16}, {299, 16}, {300, 20}, {10000, 20}};
+    for (const auto& c : cases) EXPECT_EQ(nullMoveReduction(64, c.overBeta), c.reduction) << c.overBeta;
+    // The null search never drops into the last three plies, 12 quarter plies and less.
+    EXPECT_EQ(nullMoveReduction(28, 10000), 11);
+    EXPECT_EQ(nullMoveReduction(25, 10000), 8);
+    EXPECT_EQ(nullMoveReduction(20, 10000), 8);
+    searchParams.nullgrow = 8;
+    EXPECT_EQ(nullMoveReduction(64, 100), 20) << "the depth's share comes on top";
+    searchParams.nullmargin = 0;
+    EXPECT_EQ(nullMoveReduction(64, 10000), 16);
+}
+
 TEST_F(Reductions, TheStaticCutNeedsItsMarginForEveryPlyAndAShallowNode) {
     searchParams.rfp = 100;
     const struct {

@@ -126,7 +126,7 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name killers type spin default 0 min 0 max 1",
         "option name lmr type spin default 4 min 0 max 100",
         "option name nullgrow type spin default 0 min 0 max 64",
-        "option name rfp type spin default 0 min 0 max 10000",
+        "option name rfp type spin default 150 min 0 max 10000",
         "option name lmp type spin default 3 min 0 max 1000",
         "option name qsevasion type spin default 0 min 0 max 48",
         "option name qschecks type spin default 0 min 0 max 2",
@@ -139,6 +139,10 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name lmrtable type spin default 0 min 0 max 1000",
         "option name aspiration type spin default 0 min 0 max 10000",
         "option name lmrthreat type spin default 0 min 0 max 1000",
+        "option name futility type spin default 0 min 0 max 10000",
+        "option name razor type spin default 0 min 0 max 10000",
+        "option name nulleval type spin default 0 min 0 max 1",
+        "option name nullmargin type spin default 0 min 0 max 10000",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
