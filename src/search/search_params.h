@@ -20,6 +20,8 @@ struct SearchParams {
     int32_t nullgrow;  // the null move's reduction grows by this many 64ths of the depth
     int32_t rfp;       // static margin a ply over beta that cuts a shallow node; 0 off
     int32_t lmp;       // quiet moves kept at a shallow node, times the plies squared; 0 off
+    int32_t ttbucket;  // table entries one index covers, probed and replaced together; 0 or 1 one
+    int32_t iir;       // plies from which a node with no table move is searched a ply shallower
 };
 
 extern SearchParams searchParams;

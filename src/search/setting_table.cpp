@@ -49,6 +49,8 @@ const SettingRow ROWS[] = {
     {"nullgrow", &searchParams.nullgrow, 0, 64, 0, SHAPE, OFFER_DIALOG, "nullgrow"},
     {"rfp", &searchParams.rfp, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "rfp"},
     {"lmp", &searchParams.lmp, 0, 1000, 3, SHAPE, OFFER_DIALOG, "lmp"},
+    {"ttbucket", &searchParams.ttbucket, 0, 4, 0, SHAPE, OFFER_DIALOG, "ttbucket"},
+    {"iir", &searchParams.iir, 0, MAX_ITERATIONS, 0, SHAPE, OFFER_DIALOG, "iir"},
 };
 
 }  // namespace

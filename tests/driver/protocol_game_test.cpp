@@ -50,6 +50,8 @@ const Lines FEATURES = {
     "feature option=\"nullgrow -spin 0 0 64\"",
     "feature option=\"rfp -spin 0 0 10000\"",
     "feature option=\"lmp -spin 3 0 1000\"",
+    "feature option=\"ttbucket -spin 0 0 4\"",
+    "feature option=\"iir -spin 0 0 32\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

@@ -128,6 +128,8 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name nullgrow type spin default 0 min 0 max 64",
         "option name rfp type spin default 0 min 0 max 10000",
         "option name lmp type spin default 3 min 0 max 1000",
+        "option name ttbucket type spin default 0 min 0 max 4",
+        "option name iir type spin default 0 min 0 max 32",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
