@@ -203,7 +203,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
             }
         }
     }
-    depth -= noTableMoveReduction(p, depth, hashMove);
+    depth -= noTableMoveReduction(p, depth, hashMove, alpha0, beta0);
 
     int32_t ext = -4;
     if (isNull == 0 && recaptureExtends(p)) ext = searchParams.capext - 4;

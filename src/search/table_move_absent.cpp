@@ -9,8 +9,8 @@ constexpr int32_t PLY = 4;  // quarter plies
 
 }  // namespace
 
-int32_t noTableMoveReduction(const Position& p, int32_t depth, Move hashMove) {
+int32_t noTableMoveReduction(const Position& p, int32_t depth, Move hashMove, int32_t alpha, int32_t beta) {
     const int32_t fromPlies = searchParams.iir;
-    if (fromPlies == 0 || depth < fromPlies * PLY || isMove(hashMove)) return 0;
+    if (fromPlies == 0 || depth < fromPlies * PLY || isMove(hashMove) || beta - alpha <= 1) return 0;
     return isInCheck(p, p.sideToMove) ? 0 : PLY;
 }

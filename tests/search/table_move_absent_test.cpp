@@ -24,7 +24,7 @@ struct NoTableMove : testing::Test {
 
 }  // namespace
 
-TEST_F(NoTableMove, APlyOffFromTheSetDepthWithoutAMoveAndOutOfCheck) {
+TEST_F(NoTableMove, APlyOffFromTheSetDepthWithoutAMoveOutOfCheckWithAnOpenWindow) {
     auto quiet = startPosition();
     auto checked = positionFromDiagram("4k3/8/8/8/8/8/4r3/4K3[Q] w");
     const Move e2e4 = parseTestMove(*quiet, "e2e4");
@@ -33,16 +33,22 @@ TEST_F(NoTableMove, APlyOffFromTheSetDepthWithoutAMoveAndOutOfCheck) {
         const Position* p;
         int32_t depth;
         Move hashMove;
+        int32_t alpha, beta;
         int32_t reduction;
     } cases[] = {
-        {quiet.get(), 19, NO_MOVE, 0}, {quiet.get(), 20, NO_MOVE, 4}, {quiet.get(), 120, NO_MOVE, 4},
-        {quiet.get(), 40, e2e4, 0},    {quiet.get(), 40, e2e4 | NO_MOVE, 4},  // a move kept only as a hint of none
-        {checked.get(), 40, NO_MOVE, 0},
+        {quiet.get(), 19, NO_MOVE, -50, 50, 0},
+        {quiet.get(), 20, NO_MOVE, -50, 50, 4},
+        {quiet.get(), 120, NO_MOVE, 10, 12, 4},
+        {quiet.get(), 120, NO_MOVE, 10, 11, 0},  // a null window
+        {quiet.get(), 40, e2e4, -50, 50, 0},
+        {quiet.get(), 40, e2e4 | NO_MOVE, -50, 50, 4},  // a move kept only as a hint of none
+        {checked.get(), 40, NO_MOVE, -50, 50, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(noTableMoveReduction(*c.p, c.depth, c.hashMove), c.reduction) << c.depth << " " << c.hashMove;
+        EXPECT_EQ(noTableMoveReduction(*c.p, c.depth, c.hashMove, c.alpha, c.beta), c.reduction)
+            << c.depth << " " << c.hashMove << " " << c.alpha << " " << c.beta;
     searchParams.iir = 0;
-    EXPECT_EQ(noTableMoveReduction(*quiet, 120, NO_MOVE), 0);
+    EXPECT_EQ(noTableMoveReduction(*quiet, 120, NO_MOVE, -50, 50), 0);
 }
 
 // The same search visits fewer nodes with it, and still finds the drop mates.
