@@ -48,10 +48,11 @@ class Setting:
 # twelfth of its default, at least 1.
 STEPS = {'rvalue': 15, 'nvalue': 15, 'bvalue': 15, 'qvalue': 25, 'checkext': 1.5, 'capext': 1.5,
          'forceext': 1.5, 'nullreduct': 1.5, 'nkfactor': 1.5, 'bcfactor': 1.5, 'defactor': 1,
-         'lmr': 1.5, 'nullgrow': 4, 'rfp': 20, 'lmp': 1}
+         'lmr': 1.5, 'nullgrow': 4, 'rfp': 20, 'lmp': 1, 'iir': 1}
 # Settings that limit, time or report the search rather than play it are held.
 HELD = {'sd': 'a depth limit', 'timerule': 'a choice of clock rule',
-        'moveoverhead': 'time kept back for the line', 'multipv': 'lines reported'}
+        'moveoverhead': 'time kept back for the line', 'multipv': 'lines reported',
+        'ttbucket': 'a layout of the table'}
 
 
 def parse_listing(text):
