@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
-#include "support/stdout_capture.h"
 
 namespace {
 
@@ -152,12 +150,14 @@ TEST_F(BucketTest, SmallerBucketsAndTheSizeInBytes) {
     EXPECT_EQ(ttEntries * 2 * sizeof(TTEntry), MIN_TABLE_BYTES);
 }
 
+namespace {
+
 // Nodes of one fixed-depth search with the given bucket size, from a fresh table.
 int64_t nodesOfASearch(int32_t bucket) {
     prepareSearch();
     searchParams.ttbucket = bucket;
     searchParams.searchDepthLimit = 10;
-    // Pieces in hand and open kings: a search that fills the table.
+    // Pieces in hand and open kings: many transpositions, and slots shared.
     searchPosition = *positionFromDiagram("r1b1k2r/ppp2ppp/2n5/3qp3/1b6/2NP1N2/PPP2PPP/R1BQKB1R[Pn] w KQkq -");
     searchPosition.ply = 3;
     currentIteration = 10;
@@ -168,13 +168,13 @@ int64_t nodesOfASearch(int32_t bucket) {
     return searches;
 }
 
+}  // namespace
+
 // One entry an index, at 1 as at 0: the classic table, node for node.
 TEST(TableBuckets, OneEntryABucketSearchesAsTheSingleSlot) {
     int64_t counted[3];
     const int32_t sizes[3] = {0, 1, 4};
-    for (int i = 0; i < 3; ++i) {
-        counted[i] = nodesOfASearch(sizes[i]);
-    }
+    for (int i = 0; i < 3; ++i) counted[i] = nodesOfASearch(sizes[i]);
     setDefaultSettings();
     EXPECT_EQ(counted[0], counted[1]);
     EXPECT_GT(counted[0], 10000);
