@@ -23,6 +23,7 @@
 #include "search/search_control.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/table_move_absent.h"
 #include "search/threats.h"
 #include "search/ttable.h"
 
@@ -233,6 +234,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
             }
         }
     }
+    depth -= noTableMoveReduction(p, depth, hashMove, alpha0, beta0);
 
     int32_t ext = -4;
     if (isNull == 0 && recaptureExtends(p)) ext = searchParams.capext - 4;

@@ -35,6 +35,8 @@ struct SearchParams {
     int32_t razor;     // static margin a ply under alpha past which a shallow node is settled by quiescence
     int32_t nulleval;  // 1: the null move only where the static score is at least beta
     int32_t nullmargin;  // each this much of the static score over beta adds a ply to the null move's reduction
+    int32_t ttbucket;  // table entries one index covers, probed and replaced together; 0 or 1 one
+    int32_t iir;       // plies from which a node with no table move is searched a ply shallower
 };
 
 extern SearchParams searchParams;

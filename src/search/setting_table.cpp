@@ -64,6 +64,8 @@ const SettingRow ROWS[] = {
     {"razor", &searchParams.razor, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "razor"},
     {"nulleval", &searchParams.nulleval, 0, 1, 0, SHAPE, OFFER_DIALOG, "nulleval"},
     {"nullmargin", &searchParams.nullmargin, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "nullmargin"},
+    {"ttbucket", &searchParams.ttbucket, 0, 4, 0, SHAPE, OFFER_DIALOG, "ttbucket"},
+    {"iir", &searchParams.iir, 0, MAX_ITERATIONS, 0, SHAPE, OFFER_DIALOG, "iir"},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 #include "io/memory_budget.h"
@@ -11,9 +12,23 @@
 
 namespace {
 
+// A bucket of entries fills one cache line only when the table starts on one. The blocks
+// as allocated, for freeing; zero-filled by calloc so a huge table stays untouched.
+constexpr uint64_t CACHE_LINE_BYTES = 64;
+void* allocatedBlocks[2];
+
+TTEntry* allocateTable(uint64_t entries, int c) {
+    allocatedBlocks[c] = std::calloc(entries * sizeof(TTEntry) + CACHE_LINE_BYTES, 1);
+    if (!allocatedBlocks[c]) return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(allocatedBlocks[c]);
+    const uintptr_t aligned = (start + CACHE_LINE_BYTES - 1) & ~uintptr_t(CACHE_LINE_BYTES - 1);
+    return reinterpret_cast<TTEntry*>(aligned);
+}
+
 void releaseTranspositionTables() {
     for (int c = 0; c < 2; ++c) {
-        std::free(ttTable[c]);
+        std::free(allocatedBlocks[c]);
+        allocatedBlocks[c] = nullptr;
         ttTable[c] = nullptr;
     }
     ttEntries = ttMask = 0;
@@ -61,7 +76,7 @@ int allocateTables(uint64_t sizeBytes) {
     const uint64_t entries = largestPowerOfTwoAtMost(sizeBytes / 32);
     const bool learnTablesMade = haveLearnTables();
     if (sizeBytes <= MAX_TABLE_BYTES && learnTablesMade && fitsTheMemoryBudget(entries * 32))
-        for (int c = 0; c < 2; ++c) ttTable[c] = static_cast<TTEntry*>(std::calloc(entries, sizeof(TTEntry)));
+        for (int c = 0; c < 2; ++c) ttTable[c] = allocateTable(entries, c);
     if (!learnTable[0] || !learnTable[1] || !ttTable[0] || !ttTable[1]) {
         sendText("Not enough memory to make the transposition tables\n");
         releaseTranspositionTables();

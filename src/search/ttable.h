@@ -44,7 +44,7 @@ extern int64_t ttHits;
 extern int64_t ttWrites;
 extern int32_t decisivePly;
 
-// The entry of this position, made current; none when the slot holds another position.
+// The entry of this position, made current; none when its bucket holds no entry of it.
 TTEntry* ttProbe(const Position& p);
 // alpha and beta are the window the node was searched with.
 void ttStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t alpha, int32_t beta);

@@ -65,6 +65,8 @@ const Lines FEATURES = {
     "feature option=\"razor -spin 0 0 10000\"",
     "feature option=\"nulleval -spin 0 0 1\"",
     "feature option=\"nullmargin -spin 0 0 10000\"",
+    "feature option=\"ttbucket -spin 0 0 4\"",
+    "feature option=\"iir -spin 0 0 32\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

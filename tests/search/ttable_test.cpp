@@ -6,6 +6,7 @@
 
 #include "driver/commands.h"
 #include "driver/game.h"
+#include "search/search_params.h"
 #include "search/ttable.h"
 #include "support/engine_fixture.h"
 #include "support/fake_system.h"
@@ -26,8 +27,10 @@ std::string allocateCapturingOutput(uint64_t bytes, int* result = nullptr) {
 // Fresh default tables at a known age, for each test; the default size again afterwards.
 struct TableTest : testing::Test {
     int32_t savedAge = ttAge;
+    int32_t savedBucket = searchParams.ttbucket;
     std::unique_ptr<Position> p = startPosition();
     void SetUp() override {
+        searchParams.ttbucket = 1;  // the single slot these cases are written for
         ASSERT_EQ(allocateCapturingOutput(MIN_TABLE_BYTES), "Created 16777216" + LEARN_PART);
         ttAge = 3;
         ttWrites = 0;
@@ -35,6 +38,7 @@ struct TableTest : testing::Test {
     void TearDown() override {
         allocateCapturingOutput(MIN_TABLE_BYTES);
         ttAge = savedAge;
+        searchParams.ttbucket = savedBucket;
     }
     TTEntry& slot() { return ttTable[p->sideToMove][p->hashKey & ttMask]; }
 };

@@ -11,7 +11,7 @@ import tune  # noqa: E402
 
 SETTINGS = tune.free_settings()
 # An optimum away from the defaults, inside every range.
-OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5, 6, 8, 210, 4, 2, 40, 50, 40, 15, 6, 60, 60, 75]
+OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5, 6, 8, 210, 4, 2, 40, 50, 40, 15, 6, 60, 60, 75, 6]
 
 
 def toy_score(values):
@@ -111,7 +111,7 @@ class ProgressTest(unittest.TestCase):
         # The development factor counts from the start-up file, so it is tuned too; the
         # search limits are not.
         self.assertIn('defactor 3', text)
-        for held in ('sd', 'timerule', 'moveoverhead', 'multipv'):
+        for held in ('sd', 'timerule', 'moveoverhead', 'multipv', 'ttbucket'):
             self.assertNotIn(held + ' ', text)
         words = {l.split()[0] for l in text.splitlines()}
         self.assertEqual(words, {s.command for s in SETTINGS})
@@ -123,7 +123,7 @@ class ListingTest(unittest.TestCase):
         self.assertEqual(names, ['rvalue', 'nvalue', 'bvalue', 'qvalue', 'checkext', 'capext',
                                  'forceext', 'nullreduct', 'nkfactor', 'bcfactor', 'defactor',
                                  'lmr', 'nullgrow', 'rfp', 'lmp', 'qsevasion', 'seeprune', 'delta',
-                                 'lmrtable', 'aspiration', 'lmrthreat', 'futility', 'razor', 'nullmargin'])
+                                 'lmrtable', 'aspiration', 'lmrthreat', 'futility', 'razor', 'nullmargin', 'iir'])
         self.assertEqual(len(OPTIMUM), len(SETTINGS))
         for t, o in zip(SETTINGS, OPTIMUM):
             self.assertTrue(t.low <= t.default <= t.high and t.low <= o <= t.high, t.name)

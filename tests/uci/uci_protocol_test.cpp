@@ -143,6 +143,8 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name razor type spin default 0 min 0 max 10000",
         "option name nulleval type spin default 0 min 0 max 1",
         "option name nullmargin type spin default 0 min 0 max 10000",
+        "option name ttbucket type spin default 0 min 0 max 4",
+        "option name iir type spin default 0 min 0 max 32",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
