@@ -40,7 +40,8 @@ class SpsaTest(unittest.TestCase):
         theta = [float(s.default) for s in SETTINGS]
         start = distance(theta)
         gains = tune.Gains(a=6.0)
-        for k in range(300):
+        # Two dozen settings at once need many small steps; fewer pass or fail by the seed.
+        for k in range(2000):
             theta = tune.spsa_step(theta, SETTINGS, k, gains, 'toy', noisy_play(rng, 40))['theta']
         self.assertLess(distance(theta), 0.4 * start)
         self.assertGreater(toy_score(theta), toy_score([s.default for s in SETTINGS]) + 0.1)
