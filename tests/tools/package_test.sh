@@ -33,6 +33,7 @@ expected='usr/games/quorvanel
 usr/share/doc/quorvanel/changelog.gz
 usr/share/doc/quorvanel/copyright
 usr/share/games/plugins/xboard/quorvanel.eng
+usr/share/games/quorvanel/classic.ini
 usr/share/games/quorvanel/noon.txt
 usr/share/man/man6/quorvanel.6.gz'
 found=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
@@ -44,6 +45,8 @@ $expected"
 program=$root/usr/games/quorvanel
 [ -x "$program" ] || fail "the program is not executable"
 cmp -s "$root/usr/share/games/quorvanel/noon.txt" "$source/data/noon.txt" || fail "the book is not data/noon.txt"
+cmp -s "$root/usr/share/games/quorvanel/classic.ini" "$source/data/classic.ini" ||
+    fail "the classic settings are not data/classic.ini"
 
 # The form of Debian's xboard plugin files: the format line, the command xboard runs (the
 # program's name in /usr/games, on xboard's path), the variants it plays.
