@@ -54,7 +54,7 @@ const SettingRow ROWS[] = {
     {"qstt", &searchParams.qstt, 0, 1, 0, SHAPE, OFFER_DIALOG, "qstt"},
     {"seeprune", &searchParams.seeprune, 0, PIECE_VALUE_LIMIT, 50, SHAPE, OFFER_DIALOG, "seeprune"},
     {"delta", &searchParams.delta, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "delta"},
-    {"histsort", &searchParams.histsort, 0, 1, 0, SHAPE, OFFER_DIALOG, "histsort"},
+    {"histsort", &searchParams.histsort, 0, 1, 1, SHAPE, OFFER_DIALOG, "histsort"},
     {"counter", &searchParams.counter, 0, 1, 0, SHAPE, OFFER_DIALOG, "counter"},
     {"conthist", &searchParams.conthist, 0, 1, 0, SHAPE, OFFER_DIALOG, "conthist"},
     {"lmrtable", &searchParams.lmrtable, 0, 1000, 0, SHAPE, OFFER_DIALOG, "lmrtable"},

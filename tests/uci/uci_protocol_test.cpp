@@ -133,7 +133,7 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name qstt type spin default 0 min 0 max 1",
         "option name seeprune type spin default 50 min 0 max 10000",
         "option name delta type spin default 0 min 0 max 10000",
-        "option name histsort type spin default 0 min 0 max 1",
+        "option name histsort type spin default 1 min 0 max 1",
         "option name counter type spin default 0 min 0 max 1",
         "option name conthist type spin default 0 min 0 max 1",
         "option name lmrtable type spin default 0 min 0 max 1000",
