@@ -13,6 +13,7 @@
 #include "movegen/legality.h"
 #include "movegen/pseudo_legal.h"
 #include "search/capture_pruning.h"
+#include "search/final_score.h"
 #include "search/history.h"
 #include "search/killers.h"
 #include "search/pruning.h"
@@ -298,19 +299,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
         }
     }
 
-    int32_t best = n.best;
-    bool stuck = false;
-    if (best == -INFINITE_SCORE) {
-        // No legal move. In bughouse a check that a drop could block may still be survived.
-        if (p.rules == Rules::CRAZYHOUSE || checkCannotBeBlocked(p)) {
-            best = opponentHandGaps(p) - MATE_SCORE;
-        } else {
-            best = STUCK_SCORE;
-            stuck = true;
-        }
-    }
-    // Mates lose 10 at every node of the losing side, so the winner prefers the faster one.
-    if (!stuck && best <= -MATE_THRESHOLD) best += MATE_STEP;
+    const int32_t best = finalScore(p, n.best);
     if (searchControl.stopSearch) return best;
     ttStore(p, std::max(depth, 0), n.bestMove, best, alpha0, beta0);
     if (isMove(n.bestMove) && p.board[moveTo(n.bestMove)] == EMPTY) {

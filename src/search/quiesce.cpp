@@ -11,6 +11,7 @@
 #include "movegen/generate.h"
 #include "movegen/legality.h"
 #include "search/capture_pruning.h"
+#include "search/final_score.h"
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_params.h"
@@ -101,17 +102,7 @@ int32_t searchEvasionsBelow(QNode& n, Move tableMove) {
         for (int i = 0; i < count && !cut; ++i)
             if (isDrop(list[i]) == (pass == 1)) cut = tryMove(n, list[i]);
     }
-    bool stuck = false;
-    if (n.best == -INFINITE_SCORE) {
-        // The same verdict as the full-width node's: a bughouse check a drop could block is survived.
-        if (p.rules == Rules::CRAZYHOUSE || checkCannotBeBlocked(p)) {
-            n.best = opponentHandGaps(p) - MATE_SCORE;
-        } else {
-            n.best = STUCK_SCORE;
-            stuck = true;
-        }
-    }
-    if (!stuck && n.best <= -MATE_THRESHOLD) n.best += MATE_STEP;
+    n.best = finalScore(p, n.best);
     storeTable(n, alpha0);
     return n.best;
 }
