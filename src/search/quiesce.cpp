@@ -54,9 +54,9 @@ bool tryList(QNode& n, const Move* list, const Move* end) {
 }
 
 // The table move goes first when it is in the list; false when it is not there.
-bool bringForward(Move* list, const Move* end, Move tableMove) {
+bool bringForward(Move* list, Move* end, Move tableMove) {
     if (!isMove(tableMove)) return false;
-    Move* found = std::find(list, const_cast<Move*>(end), tableMove);
+    Move* found = std::find(list, end, tableMove);
     if (found == end) return false;
     std::rotate(list, found, found + 1);
     return true;
