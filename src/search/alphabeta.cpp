@@ -254,8 +254,8 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
         if (depth > 4 * searchParams.nullMoveMinDepth) {
             const bool nullWindow = beta0 - alpha0 == 1 && !isMateScore(n.beta);
             // A bound only with no exchange pending; the null move reads it either way.
-            const int32_t s = staticScoreWanted(nullWindow) ? eval(p) : 0;
             const bool prunable = nullWindow && staticPruningWanted() && standPatAllowed(p);
+            const int32_t s = staticScoreWanted(prunable) ? eval(p) : 0;
             if (prunable && staticScoreCutsOff(s, n.beta, depth)) return s;
             // Settled by the last plies' search, which has the contact checks quiescence lacks;
             // not with a piece in hand, whose quiet drops neither of them sees.

@@ -12,9 +12,7 @@ constexpr int32_t FUTILITY_DEPTH = 20;
 
 }  // namespace
 
-bool staticScoreWanted(bool nullWindow) {
-    return (nullWindow && staticPruningWanted()) || searchParams.nulleval != 0 || searchParams.nullmargin != 0;
-}
+bool staticScoreWanted(bool prunable) { return prunable || searchParams.nulleval != 0 || searchParams.nullmargin != 0; }
 
 bool staticPruningWanted() { return searchParams.rfp != 0 || searchParams.razor != 0 || searchParams.futility != 0; }
 

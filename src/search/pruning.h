@@ -6,8 +6,9 @@
 
 #include "position/position.h"
 
-// Any of the techniques that read the static score at a full-width node is on.
-bool staticScoreWanted(bool nullWindow);
+// The static score is read at a full-width node: the node may be pruned by it (prunable),
+// or the null move's test or reduction reads it.
+bool staticScoreWanted(bool prunable);
 // One of those that trust it as a bound, and so want no exchange pending, is on.
 bool staticPruningWanted();
 
