@@ -699,3 +699,26 @@ TEST(UciProtocol, NewGameAndQuitDuringASearch) {
     EXPECT_TRUE(WIFEXITED(engine.status) && WEXITSTATUS(engine.status) == 0);
     EXPECT_EQ(engineErrors(engine), "");
 }
+
+TEST(UciProtocol, EvaltermsReportsTheSetPositionAsTheConsoleDoes) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    Lines seen;
+    ASSERT_TRUE(sendToEngine(engine, "position fen 4k3/8/8/8/8/8/8/R3K3[Nq] b - - 0 1\nsetoption name bcfactor "
+                                     "value 4\nevalterms\nisready\n"));
+    ASSERT_TRUE(readUntil(engine, lineStarting("readyok"), seen));
+    // Lines that are not UCI's own come as info strings.
+    const auto value = [&](const std::string& key) {
+        const std::string prefix = "info string " + key;
+        for (const std::string& line : seen)
+            if (startsWith(line, prefix)) return line.substr(prefix.size());
+        return std::string("missing");
+    };
+    // The rook sweeps c1 and d1 and its own king's e1 (a1 is not counted): 3 for white.
+    EXPECT_EQ(value("term bcfactor "), "4 3");
+    EXPECT_EQ(value("term rvalue "), "200 0");  // read from a set-up position: half a capture
+    EXPECT_EQ(value("quiet "), "1");
+    EXPECT_NE(value("eval "), "missing");
+    EXPECT_NE(value("fixed "), "missing");
+    quit(engine);
+}
