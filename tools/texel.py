@@ -25,6 +25,7 @@ values (through what a hand is worth), so a large change of those is only approx
 Python standard library only.
 """
 import argparse
+import hashlib
 import math
 import os
 import random
@@ -70,15 +71,19 @@ def board_key(fen):
 
 
 def collect(files, count, per_game, skip, rng):
-    """[(game number, fen, white's result)] from the games of the files, in random order
-    of games, at most per_game from each."""
+    """[(game number, fen, white's result)] from the games of the files, in an order
+    drawn from rng, at most per_game from each."""
     games = []
     for name in files:
         with open(name, encoding="utf-8", errors="replace") as f:
             games.extend(pgn.game_texts(f.read()))
-    rng.shuffle(games)
+    # Each game's place and its positions come from its own text, so that games added to a
+    # file since the last run leave the other games' choices, and their cached labels, alone.
+    salt = str(rng.random())
+    keyed = sorted((hashlib.sha1((salt + text).encode()).hexdigest(), text) for text in games)
     seen, out = set(), []
-    for number, text in enumerate(games):
+    for number, (key, text) in enumerate(keyed):
+        game_rng = random.Random(key)
         game = pgn.parse_game(text)
         tags, moves = game.tags, game.moves
         result = RESULT_WHITE.get(tags.get("Result", "*"))
@@ -90,7 +95,7 @@ def collect(files, count, per_game, skip, rng):
             fens = game_positions(moves, skip)
         except (ValueError, IndexError, TypeError, AttributeError):
             continue
-        rng.shuffle(fens)
+        game_rng.shuffle(fens)
         taken = 0
         for fen in fens:
             if taken == per_game:

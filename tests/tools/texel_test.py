@@ -92,6 +92,19 @@ class Positions(unittest.TestCase):
             self.assertEqual(len(texel.collect([path], 100, 1, 8, random.Random(3))), 2)
             self.assertEqual(len(texel.collect([path], 1, 50, 8, random.Random(3))), 1)
 
+    def test_games_added_later_leave_the_order_of_the_others_alone(self):
+        # Four ways to take the dropped pawn on e2: one position each after ply 11.
+        games = [GAME_A.replace("game 1", "game %d" % i).replace("6. f1e2", "6. " + move)
+                 for i, move in enumerate(["f1e2", "d1e2", "g1e2", "e1e2"])]
+        with tempfile.TemporaryDirectory() as d:
+            before = write(d, "before.pgn", "".join(games[:3]))
+            after = write(d, "after.pgn", games[3] + games[1] + games[0] + games[2])
+            first = [f for _, f, _ in texel.collect([before], 100, 1, 11, random.Random(4))]
+            second = [f for _, f, _ in texel.collect([after], 100, 1, 11, random.Random(4))]
+            self.assertEqual(len(first), 3)
+            self.assertEqual(len(second), 4)
+            self.assertEqual([f for f in second if f in first], first)
+
 
 class Reports(unittest.TestCase):
     TEXT = """feature done=1
