@@ -7,6 +7,7 @@
 #include "driver/board_edit.h"
 #include "driver/clock_commands.h"
 #include "driver/command_words.h"
+#include "eval/eval_terms_report.h"
 #include "driver/game.h"
 #include "driver/game_commands.h"
 #include "driver/memory_commands.h"
@@ -64,6 +65,7 @@ void ratingCommand(const CommandWords& words) {
 // No reply; a missing number reads as 0, one out of the setting's range as its nearest end.
 void settingCommand(const CommandWords& words) { changeSetting(words.word[0], readNumber(words.word[1])); }
 void settingsCommand(const CommandWords&) { listSettings(); }
+void evalTermsCommand(const CommandWords&) { printEvalTerms(gamePosition); }
 
 void whiteCommand(const CommandWords&) {
     gamePosition.setSideToMove(WHITE);
@@ -123,6 +125,7 @@ const Command COMMANDS[] = {
     {"protover", protoverCommand},
     {"option", optionCommand},
     {"settings", settingsCommand},
+    {"evalterms", evalTermsCommand},
     {"learn", learnCommand},
     {"memory", memoryCommand},
     {"analyze", analyzeCommand},

@@ -28,7 +28,7 @@ int32_t handFactor(const Position& p, Colour colour) {
 }
 
 // Squares are taken lowest first because the pressure compounds on itself.
-int32_t kingDanger(const Position& p, Colour colour) {
+int32_t kingPressure(const Position& p, Colour colour) {
     const int k = p.kingSquare[colour];
     const int16_t* own = p.attackCount[colour];
     const int16_t* theirs = p.attackCount[opposite(colour)];
@@ -45,15 +45,19 @@ int32_t kingDanger(const Position& p, Colour colour) {
             pressure += pressure / 4 + 1;
         if (theirs[s] == 0 && own[s] > 1 && isEmpty) spare += own[s];
     }
-    return evalWeights.nkfactor * std::max(pressure - spare, 0);
+    return std::max(pressure - spare, 0);
 }
 
+int32_t kingDanger(const Position& p, Colour colour) { return evalWeights.nkfactor * kingPressure(p, colour); }
+
 // Files c to g are squares 16 to 55.
-int32_t boardControl(const Position& p) {
+int32_t centreControl(const Position& p) {
     int32_t sum = 0;
     for (int s = 16; s <= 55; ++s) sum += p.attackCount[WHITE][s] - p.attackCount[BLACK][s];
-    return evalWeights.bcfactor * sum;
+    return sum;
 }
+
+int32_t boardControl(const Position& p) { return evalWeights.bcfactor * centreControl(p); }
 
 int32_t handPresenceBonus(const Position& p) {
     if (handTermsOff(p)) return 0;

@@ -52,6 +52,13 @@ const int32_t* sourceTable(PieceType type) {
 
 } // namespace
 
+int32_t pieceSquareUnit(Colour colour, PieceType type, int square) {
+    const int32_t* source = sourceTable(type);
+    if (!source) return 0;
+    const int file = square / 8, rank = square % 8;
+    return source[(colour == WHITE ? 7 - rank : rank) * 8 + file];
+}
+
 void buildPieceSquareTables(int32_t defactor) {
     for (PieceType p = PAWN; p <= KING; ++p) {
         const int32_t* source = sourceTable(p);

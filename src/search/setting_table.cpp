@@ -23,18 +23,19 @@ constexpr uint32_t VALUE = REDO_MATERIAL | REDO_TABLES;
 constexpr uint32_t WEIGHT = REDO_TABLES;
 constexpr uint32_t SHAPE = REDO_TABLES;  // a differently shaped search stores other scores
 
-// The tuning settings come first, in the order the tuning tool has always kept them.
+// The tuning settings come first, in the order the tuning tool has always kept them. The
+// piece values and the two evaluation factors are fitted to positions from played games.
 const SettingRow ROWS[] = {
-    {"rvalue", &pieceValues.pieceValue[ROOK], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 200, VALUE, OFFER_DIALOG, "rvalue"},
-    {"nvalue", &pieceValues.pieceValue[KNIGHT], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 192, VALUE, OFFER_DIALOG, "nvalue"},
-    {"bvalue", &pieceValues.pieceValue[BISHOP], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 195, VALUE, OFFER_DIALOG, "bvalue"},
-    {"qvalue", &pieceValues.pieceValue[QUEEN], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 390, VALUE, OFFER_DIALOG, "qvalue"},
+    {"rvalue", &pieceValues.pieceValue[ROOK], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 216, VALUE, OFFER_DIALOG, "rvalue"},
+    {"nvalue", &pieceValues.pieceValue[KNIGHT], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 154, VALUE, OFFER_DIALOG, "nvalue"},
+    {"bvalue", &pieceValues.pieceValue[BISHOP], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 179, VALUE, OFFER_DIALOG, "bvalue"},
+    {"qvalue", &pieceValues.pieceValue[QUEEN], -PIECE_VALUE_LIMIT, PIECE_VALUE_LIMIT, 337, VALUE, OFFER_DIALOG, "qvalue"},
     {"checkext", &searchParams.checkext, -EXTENSION_LIMIT, EXTENSION_LIMIT, 3, SHAPE, OFFER_DIALOG, "checkext"},
     {"capext", &searchParams.capext, -EXTENSION_LIMIT, EXTENSION_LIMIT, 2, SHAPE, OFFER_DIALOG, "capext"},
     {"forceext", &searchParams.forceext, -EXTENSION_LIMIT, EXTENSION_LIMIT, 2, SHAPE, OFFER_DIALOG, "forceext"},
     {"nullreduct", &searchParams.nullreduct, 0, EXTENSION_LIMIT, 2, SHAPE, OFFER_DIALOG, "nullreduct"},
-    {"nkfactor", &evalWeights.nkfactor, -FACTOR_LIMIT, FACTOR_LIMIT, 5, WEIGHT, OFFER_DIALOG, "nkfactor"},
-    {"bcfactor", &evalWeights.bcfactor, -FACTOR_LIMIT, FACTOR_LIMIT, 5, WEIGHT, OFFER_DIALOG, "bcfactor"},
+    {"nkfactor", &evalWeights.nkfactor, -FACTOR_LIMIT, FACTOR_LIMIT, 3, WEIGHT, OFFER_DIALOG, "nkfactor"},
+    {"bcfactor", &evalWeights.bcfactor, -FACTOR_LIMIT, FACTOR_LIMIT, 6, WEIGHT, OFFER_DIALOG, "bcfactor"},
     {"defactor", &evalWeights.defactor, -FACTOR_LIMIT, FACTOR_LIMIT, 3, REDO_PIECE_SQUARE | REDO_TABLES, OFFER_DIALOG,
      "defactor"},
     // Depths beyond the last iteration change nothing. xboard sets it itself.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "eval/eval_terms_report.h"
 #include "io/build_tag.h"
 #include "io/input.h"
 #include "io/output.h"
@@ -74,6 +75,9 @@ void ponderHitCommand(const UciWords&) {
 
 void ignoreCommand(const UciWords&) {}
 
+// Not a UCI command: the same report as the console's, for tools that speak UCI.
+void evalTermsCommand(const UciWords&) { printEvalTerms(gamePosition); }
+
 using CommandRun = void (*)(const UciWords&);
 
 struct Command {
@@ -94,6 +98,7 @@ const Command COMMANDS[] = {
     {"setoption", setOptionCommand, true},
     {"position", positionCommand, true},
     {"go", goCommand, true},
+    {"evalterms", evalTermsCommand, true},
 };
 
 bool busy() { return uciState.searching || uciState.goPending || deferredCount > 0; }

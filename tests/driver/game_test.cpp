@@ -217,6 +217,7 @@ TEST(GameRecord, SetHoldingsKeepsKeyAndMaterialInStep) {
 
 TEST(GameRecord, EvalBreakdownShowsEveryTermFromTheEngineSide) {
     SavedEngine saved;
+    useClassicEvalWeights();
     auto p = positionFromDiagram("rnb1kbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR[Q] w KQkq -");
     char text[EVAL_BREAKDOWN_SIZE];
     for (Colour side : {WHITE, BLACK}) {

@@ -29,7 +29,7 @@ TEST_F(PersonalityTest, EachNewGameStartsFromTheDefaultsAndOneRegisteredFile) {
     setDefaultSettings();
     const int32_t defaultNkFactor = setting("nkfactor");
     const int32_t defaultQueen = setting("qvalue");
-    ASSERT_EQ(defaultQueen, 390);
+    ASSERT_EQ(defaultQueen, 337);
     write("a.ini", "checkext 11\n");
     write("b.ini", "checkext 22\n");
     write("c.ini", "checkext 33\nqvalue 500\n");
@@ -51,7 +51,7 @@ TEST_F(PersonalityTest, EachNewGameStartsFromTheDefaultsAndOneRegisteredFile) {
         SCOPED_TRACE(chosen);
         const int32_t expectedCheckExt = chosen == "a.ini" ? 11 : chosen == "b.ini" ? 22 : chosen == "c.ini" ? 33 : -1;
         EXPECT_EQ(setting("checkext"), expectedCheckExt);
-        EXPECT_EQ(setting("qvalue"), chosen == "c.ini" ? 500 : 390);
+        EXPECT_EQ(setting("qvalue"), chosen == "c.ini" ? 500 : defaultQueen);
         EXPECT_EQ(setting("nkfactor"), defaultNkFactor) << "the defaults come back first";
     }
 }

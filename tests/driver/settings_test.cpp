@@ -73,6 +73,11 @@ int64_t nodesOf(const char* diagram) {
     searchRootOn(*positionFromDiagram(diagram), 7);
     return searches + quiesces;
 }
+// With the fitted piece values the single replies of the position come a ply deeper.
+int64_t deeperNodesOf(const char* diagram) {
+    searchRootOn(*positionFromDiagram(diagram), 8);
+    return searches + quiesces;
+}
 
 }  // namespace
 
@@ -97,7 +102,7 @@ TEST(Settings, EachSettingChangesWhatItGovernsUntilTheDefaultsReturn) {
         {"bcfactor 20", evalOf, TACTICS},
         {"checkext 0", nodesOf, TACTICS},
         {"capext 0", nodesOf, TACTICS},
-        {"forceext 0", nodesOf, TACTICS},
+        {"forceext 0", deeperNodesOf, TACTICS},
         {"nullreduct 0", nodesOf, TACTICS},
     };
     for (const Case& c : cases) {
@@ -192,7 +197,7 @@ TEST_F(SettingsOnTheGame, TheListingShowsEverySettingWithItsRangeAndDefault) {
     for (const Listed& l : listed) EXPECT_EQ(*l.field, l.byDefault);
     EXPECT_EQ(last, "setting end");
     EXPECT_EQ(listed.size(), settingRows().size());
-    EXPECT_NE(listing.find("setting qvalue 900 -10000 10000 390\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("setting qvalue 900 -10000 10000 337\n"), std::string::npos) << listing;
     EXPECT_NE(listing.find("setting multipv 3 1 64 1\n"), std::string::npos) << listing;
     for (const char* name : {"sd", "timerule", "moveoverhead", "nullreduct", "defactor"}) EXPECT_TRUE(names.count(name)) << name;
     restoreSnapshot(saved);
@@ -255,7 +260,7 @@ TEST_F(SettingsOnTheGame, ASearchUnderWayStartsAgainWhenItsScoresChange) {
     } cases[] = {
         {"qvalue 900", true}, {"defactor 4", true},    {"nkfactor 6", true},     {"checkext 2", true},
         {"sd 4", false},      {"multipv 3", false},    {"moveoverhead 50", false}, {"timerule 1", false},
-        {"qvalue 390", false},  // the value it has
+        {"qvalue 337", false},  // the value it has
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -24,6 +24,7 @@ protected:
     void SetUp() override {
         initEngineForTests();
         saved = takeSnapshot();
+        useClassicEvalWeights();
         partnerOutlook.partnerSitting = partnerOutlook.partnerSaidGo = 0;
     }
     void TearDown() override { restoreSnapshot(saved); }

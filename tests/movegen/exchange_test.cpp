@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         initEngineForTests();
         saved = takeSnapshot();
+        useClassicEvalWeights();
     }
     void TearDown() override { restoreSnapshot(saved); }
 

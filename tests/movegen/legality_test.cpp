@@ -10,6 +10,7 @@
 #include "support/consistency.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
@@ -23,8 +24,12 @@ class Legality : public ::testing::Test {
 protected:
     void SetUp() override {
         initEngineForTests();
+        saved = takeSnapshot();
+        useClassicEvalWeights();
         resetHistory();
     }
+    void TearDown() override { restoreSnapshot(saved); }
+    StateSnapshot saved;
 };
 
 } // namespace

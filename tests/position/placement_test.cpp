@@ -5,6 +5,7 @@
 #include "position/attacks.h"
 #include "support/consistency.h"
 #include "support/engine_fixture.h"
+#include "support/state_snapshot.h"
 
 namespace {
 
@@ -80,6 +81,9 @@ TEST(Placement, KnightMoveRecordsItsNewTargets) {
 }
 
 TEST(Placement, RightsHandsAndKingsChangeOnlyWhatTheyShould) {
+    initEngineForTests();
+    const StateSnapshot saved = takeSnapshot();
+    useClassicEvalWeights();
     auto p = startPosition();
     const uint64_t key = p->hashKey;
     p->setCastlingRight(WHITE, KING_SIDE, 1, true);
@@ -104,4 +108,5 @@ TEST(Placement, RightsHandsAndKingsChangeOnlyWhatTheyShould) {
     p->putPiece(WHITE, KING, sq("g1"), true, true);
     EXPECT_EQ(p->material, material);
     EXPECT_EQ(p->pieceSquareSum, psq - 3 + 6);
+    restoreSnapshot(saved);
 }

@@ -29,6 +29,7 @@ std::unique_ptr<Position> node(const std::string& diagram, Rules rules = Rules::
 }
 
 struct AlphaBeta : testing::Test {
+    void SetUp() override { useClassicEvalWeights(); }
     void TearDown() override {
         setDefaultSettings();
     }
@@ -85,6 +86,7 @@ TEST_F(AlphaBeta, NoLegalMoveScoresAsTheRulesOfTheVariantSay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prepareSearch();
+        useClassicEvalWeights();  // the mate scores less the missing rook's classic value
         const Rules rules = c.bughouse ? Rules::BUGHOUSE : Rules::CRAZYHOUSE;
         for (int32_t depth : c.depths) EXPECT_EQ(fullWindow(c.diagram, depth, rules), c.score) << "depth " << depth;
     }

@@ -23,6 +23,7 @@ class Quiesce : public ::testing::Test {
 protected:
     void SetUp() override {
         initEngineForTests();
+        useClassicEvalWeights();
         resetHistory();
         searchControl.stopSearch = 0;
         quiesces = 0;
@@ -204,6 +205,7 @@ TEST_F(Quiesce, AStoredBoundSettlesTheNodeWhenTheTableIsRead) {
         SCOPED_TRACE(testing::Message() << c.storedAlpha << " " << c.storedBeta << " " << c.alpha << " " << c.beta);
         for (int32_t qstt : {0, 1}) {
             prepareSearch();
+            useClassicEvalWeights();  // as the searched score was found
             quiesces = 0;
             searchParams.qstt = qstt;
             ttStore(*positionFromDiagram(diagram), 0, NO_MOVE, c.score, c.storedAlpha, c.storedBeta);

@@ -7,6 +7,7 @@
 #include "driver/startup.h"
 #include "eval/eval_settings.h"
 #include "position/piece_square.h"
+#include "position/piece_values.h"
 #include "position/tables.h"
 
 void initEngineForTests() {
@@ -17,6 +18,16 @@ void initEngineForTests() {
     initTables();
     buildPieceSquareTables(evalWeights.defactor);
     done = true;
+}
+
+void useClassicEvalWeights() {
+    initEngineForTests();
+    pieceValues.pieceValue[ROOK] = 200;
+    pieceValues.pieceValue[KNIGHT] = 192;
+    pieceValues.pieceValue[BISHOP] = 195;
+    pieceValues.pieceValue[QUEEN] = 390;
+    evalWeights.nkfactor = 5;
+    evalWeights.bcfactor = 5;
 }
 
 std::unique_ptr<Position> startPosition(Rules rules) {

@@ -10,6 +10,11 @@
 // Settings, square tables and piece-square tables, built once.
 void initEngineForTests();
 
+// The piece values and evaluation factors the hand-worked examples were computed with
+// (the classic ones; the defaults have since been fitted to games). Call before making
+// the positions: the running material sums the values of the moment.
+void useClassicEvalWeights();
+
 // A position on the heap (they are too large for the stack), reset to the initial array.
 std::unique_ptr<Position> startPosition(Rules rules = Rules::CRAZYHOUSE);
 

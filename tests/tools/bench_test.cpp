@@ -104,8 +104,8 @@ TEST(Bench, TheStartUpFileSettingsCountInTheSearch) {
         const char* file;
         bool sameAsDefaults;
     } cases[] = {
-        {"defactor 30\n", false}, {"defactor 0\n", false}, {"nkfactor 3\n", false},
-        {"qvalue 600\n", false},  {"defactor 3\n", true},  {"qvalue 390\ndefactor 3\nmultipv 1\n", true},
+        {"defactor 30\n", false}, {"defactor 0\n", false}, {"nkfactor 5\n", false},
+        {"qvalue 600\n", false},  {"defactor 3\n", true},  {"qvalue 337\ndefactor 3\nmultipv 1\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

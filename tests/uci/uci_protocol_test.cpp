@@ -108,16 +108,16 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name Learning type check default false",
         "option name OwnBook type check default true",
         "option name UCI_Variant type combo default crazyhouse var crazyhouse var bughouse",
-        "option name rvalue type spin default 200 min -10000 max 10000",
-        "option name nvalue type spin default 192 min -10000 max 10000",
-        "option name bvalue type spin default 195 min -10000 max 10000",
-        "option name qvalue type spin default 390 min -10000 max 10000",
+        "option name rvalue type spin default 216 min -10000 max 10000",
+        "option name nvalue type spin default 154 min -10000 max 10000",
+        "option name bvalue type spin default 179 min -10000 max 10000",
+        "option name qvalue type spin default 337 min -10000 max 10000",
         "option name checkext type spin default 3 min -100 max 100",
         "option name capext type spin default 2 min -100 max 100",
         "option name forceext type spin default 2 min -100 max 100",
         "option name nullreduct type spin default 2 min 0 max 100",
-        "option name nkfactor type spin default 5 min -1000 max 1000",
-        "option name bcfactor type spin default 5 min -1000 max 1000",
+        "option name nkfactor type spin default 3 min -1000 max 1000",
+        "option name bcfactor type spin default 6 min -1000 max 1000",
         "option name defactor type spin default 3 min -1000 max 1000",
         "option name sd type spin default 0 min 0 max 32",
         "option name Move Overhead type spin default 0 min 0 max 5000",
@@ -698,4 +698,27 @@ TEST(UciProtocol, NewGameAndQuitDuringASearch) {
     ASSERT_TRUE(waitForEngineExit(engine, REPLY_TIMEOUT_MS));
     EXPECT_TRUE(WIFEXITED(engine.status) && WEXITSTATUS(engine.status) == 0);
     EXPECT_EQ(engineErrors(engine), "");
+}
+
+TEST(UciProtocol, EvaltermsReportsTheSetPositionAsTheConsoleDoes) {
+    EngineProcess engine;
+    ASSERT_TRUE(startUci(engine));
+    Lines seen;
+    ASSERT_TRUE(sendToEngine(engine, "position fen 4k3/8/8/8/8/8/8/R3K3[Nq] b - - 0 1\nsetoption name bcfactor "
+                                     "value 4\nevalterms\nisready\n"));
+    ASSERT_TRUE(readUntil(engine, lineStarting("readyok"), seen));
+    // Lines that are not UCI's own come as info strings.
+    const auto value = [&](const std::string& key) {
+        const std::string prefix = "info string " + key;
+        for (const std::string& line : seen)
+            if (startsWith(line, prefix)) return line.substr(prefix.size());
+        return std::string("missing");
+    };
+    // The rook sweeps c1 and d1 and its own king's e1 (a1 is not counted): 3 for white.
+    EXPECT_EQ(value("term bcfactor "), "4 3");
+    EXPECT_EQ(value("term rvalue "), "216 0");  // read from a set-up position: half a capture
+    EXPECT_EQ(value("quiet "), "1");
+    EXPECT_NE(value("eval "), "missing");
+    EXPECT_NE(value("fixed "), "missing");
+    quit(engine);
 }

@@ -1,0 +1,61 @@
+#include "eval/eval_terms.h"
+
+#include "eval/eval.h"
+#include "eval/eval_settings.h"
+#include "position/piece_square.h"
+#include "position/piece_values.h"
+#include "position/tables.h"
+
+namespace {
+
+template <PieceType T>
+int32_t countOf(const Position& p) {
+    return materialCount(p, T);
+}
+
+// The danger to each king scaled by what its attacker holds.
+int32_t kingDangerFeature(const Position& p) {
+    return kingPressure(p, BLACK) * handFactor(p, WHITE) - kingPressure(p, WHITE) * handFactor(p, BLACK);
+}
+
+int32_t pieceSquareFeature(const Position& p) {
+    int32_t sum = 0;
+    for (Colour c = WHITE; c <= BLACK; ++c)
+        for (Bitboard b = p.occupiedBy[c]; b;) {
+            const int s = popLowest(b);
+            sum += (c == WHITE ? 1 : -1) * pieceSquareUnit(c, p.board[s], s);
+        }
+    return sum;
+}
+
+const EvalTerm TERMS[] = {
+    {"rvalue", &pieceValues.pieceValue[ROOK], countOf<ROOK>, true},
+    {"nvalue", &pieceValues.pieceValue[KNIGHT], countOf<KNIGHT>, true},
+    {"bvalue", &pieceValues.pieceValue[BISHOP], countOf<BISHOP>, true},
+    {"qvalue", &pieceValues.pieceValue[QUEEN], countOf<QUEEN>, true},
+    {"nkfactor", &evalWeights.nkfactor, kingDangerFeature, true},
+    {"bcfactor", &evalWeights.bcfactor, centreControl, true},
+    {"defactor", &evalWeights.defactor, pieceSquareFeature, true},
+};
+
+}  // namespace
+
+std::span<const EvalTerm> evalTerms() { return TERMS; }
+
+int32_t materialCount(const Position& p, PieceType type) {
+    int32_t count = 0;
+    for (Colour c = WHITE; c <= BLACK; ++c) {
+        const int32_t sign = c == WHITE ? 1 : -1;
+        const Bitboard mine = p.occupiedBy[c] & p.piecesOfType[type];
+        count += sign * (popCount(mine) + p.holdings[c][type]);
+        if (p.rules == Rules::BUGHOUSE) continue;
+        // A promoted piece is worth its gain over the pawn it was.
+        if (type == PAWN) count -= sign * popCount(p.occupiedBy[c] & p.promoted);
+        else count += sign * popCount(mine & p.promoted);
+    }
+    return p.rules == Rules::BUGHOUSE ? count : count / 2;
+}
+
+int32_t fixedEvalPart(const Position& p) {
+    return pieceValues.pieceValue[PAWN] * materialCount(p, PAWN) + handPresenceBonus(p);
+}
