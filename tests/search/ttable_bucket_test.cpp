@@ -17,6 +17,7 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ struct BucketTest : testing::Test {
         e.score = 0;
         e.depth = uint8_t(depth);
         e.flags = uint8_t(LOWER_BOUND | (age << 4));
+        sealEntry(e, at(i).hashKey);
     }
 };
 
@@ -160,12 +162,12 @@ int64_t nodesOfASearch(int32_t bucket) {
     // Pieces in hand and open kings: many transpositions, and slots shared.
     searchPosition = *positionFromDiagram("r1b1k2r/ppp2ppp/2n5/3qp3/1b6/2NP1N2/PPP2PPP/R1BQKB1R[Pn] w KQkq -");
     searchPosition.ply = 3;
-    currentIteration = 10;
-    searches = 0;
+    mainSearch().currentIteration = 10;
+    mainSearch().searches = 0;
     allocateTime();  // unlimited for a depth limit, so no poll of the clock stops it
-    alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 36, 1, 0);
+    alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, 36, 1, 0);
     EXPECT_EQ(searchControl.stopSearch, 0);
-    return searches;
+    return mainSearch().searches;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Table sizes, the replacement and bound rules of the store, probing and clearing.
 
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(TableTest, StoreWritesTheKeyBoundAndMove) {
     const TTEntry& e = slot();
     EXPECT_EQ(e.keyCheck, uint32_t(p->hashKey >> 16));
     EXPECT_EQ(e.keyCheckHigh, uint16_t(p->hashKey >> 48));
-    EXPECT_EQ(e.reserved, 0xBEEF);
+    EXPECT_EQ(e.reserved, sealOf(e, p->hashKey));  // whatever it held before
     EXPECT_EQ(e.move, e2e4);
     EXPECT_EQ(e.score, 57);
     EXPECT_EQ(e.depth, 255);  // a depth beyond the field saturates instead of wrapping to 44
@@ -160,6 +161,53 @@ TEST_F(TableTest, StoreWritesTheKeyBoundAndMove) {
     // The other side to move has a table of its own.
     p->setSideToMove(BLACK);
     EXPECT_EQ(ttProbe(*p), nullptr);
+}
+
+// Two threads storing the same slot at once may leave the first half of one entry with
+// the second half of the other: no such mix may be read, for this position or another.
+TEST_F(TableTest, AnEntryMadeOfTwoStoresHalvesIsNeverRead) {
+    const Move e2e4 = parseTestMove(*p, "e2e4"), d2d4 = parseTestMove(*p, "d2d4");
+    std::unique_ptr<Position> q = startPosition();
+    q->makeMove(e2e4);
+    q->makeMove(parseTestMove(*q, "e7e5"));
+    ASSERT_EQ(p->sideToMove, q->sideToMove);
+    struct Half {
+        uint64_t words[2];
+    };
+    const auto halves = [](const TTEntry& e) {
+        Half h;
+        std::memcpy(h.words, &e, sizeof e);
+        return h;
+    };
+    ttStore(*p, 40, e2e4, 57, -100, 100);
+    const Half first = halves(slot());
+    ttStore(*p, 80, d2d4, -300, -100, 100);
+    const Half second = halves(slot());
+    TTEntry& qSlot = ttTable[q->sideToMove][q->hashKey & ttMask];
+    ttStore(*q, 12, NO_MOVE, 5, -100, 100);
+    const Half other = halves(qSlot);
+    const struct {
+        const char* what;
+        Half key, data;
+        bool readable;
+    } cases[] = {
+        {"the first store whole", first, first, true},
+        {"the second store whole", second, second, true},
+        {"the first's key half with the second's data", first, second, false},
+        {"the second's key half with the first's data", second, first, false},
+        {"this position's key with another position's data", first, other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t words[2] = {c.key.words[0], c.data.words[1]};
+        std::memcpy(&slot(), words, sizeof words);
+        TTEntry read{};
+        EXPECT_EQ(ttRead(*p, read), c.readable);
+        EXPECT_EQ(ttProbe(*p) != nullptr, c.readable);
+        if (c.readable) {
+            EXPECT_EQ(read.move, c.data.words[1] == first.words[1] ? e2e4 : d2d4);
+        }
+    }
 }
 
 TEST_F(TableTest, BoundFollowsTheWindowAndMatesAreExactAtDepth128) {
