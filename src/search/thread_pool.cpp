@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "position/position.h"
+#include "search/reductions.h"
 #include "search/root.h"
 #include "search/search_params.h"
 #include "search/search_thread.h"
@@ -109,6 +110,7 @@ void forEachSearchThread(void (*f)(SearchThread&)) {
 }
 
 void startHelpers(int maxIterations) {
+    prepareReductions();
     fitSearchThreads();
     if (helpers.empty()) return;
     for (Helper* h : helpers) copyPosition(*h->position, searchPosition);
