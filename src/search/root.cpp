@@ -163,7 +163,6 @@ int32_t searchRootMove(SearchThread& th, Move move, int32_t depth, int32_t b) {
 // from the main thread's; it only fills the table and reports nothing.
 void searchAsHelper(SearchThread& t, int maxIterations) {
     Position& p = *t.position;
-    t.searches = t.quiesces = t.ttHits = t.ttWrites = 0;
     t.selectiveDepth = 0;
     clearKillers(t);
     p.setInCheck(0);

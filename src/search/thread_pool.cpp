@@ -113,7 +113,13 @@ void startHelpers(int maxIterations) {
     prepareReductions();
     fitSearchThreads();
     if (helpers.empty()) return;
-    for (Helper* h : helpers) copyPosition(*h->position, searchPosition);
+    // Counts are zeroed here, not by the helper, so that a report of the main thread's
+    // first iteration never adds the last search's.
+    for (Helper* h : helpers) {
+        copyPosition(*h->position, searchPosition);
+        SearchThread& t = *h->record;
+        t.searches = t.quiesces = t.ttHits = t.ttWrites = 0;
+    }
     helpersStop.store(false);
     {
         std::lock_guard lock(poolMutex);

@@ -15,7 +15,7 @@ TTEntry* learnTable[2];
 uint64_t ttEntries;
 uint64_t ttMask;
 uint64_t learnMask;
-int32_t ttAge;
+std::atomic<int32_t> ttAge;
 std::atomic<int64_t> ttWrites;
 int32_t decisivePly;
 
@@ -89,6 +89,8 @@ TTEntry* ttProbe(const Position& p) {
     }
     return nullptr;
 }
+
+TTEntry ttEntryAt(int side, uint64_t i) { return loadEntry(ttTable[side][i]); }
 
 bool ttRead(const Position& p, TTEntry& found) {
     if (!ttTable[p.sideToMove]) return false;

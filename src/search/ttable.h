@@ -51,7 +51,8 @@ extern TTEntry* learnTable[2];
 extern uint64_t ttEntries;
 extern uint64_t ttMask;
 extern uint64_t learnMask;
-extern int32_t ttAge;
+// Moves on with every game move, which may come while helper threads search.
+extern std::atomic<int32_t> ttAge;
 // Entries of an older game move taken over, by every thread.
 extern std::atomic<int64_t> ttWrites;
 extern int32_t decisivePly;
@@ -61,6 +62,8 @@ extern int32_t decisivePly;
 TTEntry* ttProbe(const Position& p);
 // The same, copied out word by word, safe while other threads store.
 bool ttRead(const Position& p, TTEntry& found);
+// Entry i of a side's table, read safely while threads store.
+TTEntry ttEntryAt(int side, uint64_t i);
 // alpha and beta are the window the node was searched with. True when an entry of an
 // older game move was taken over.
 bool ttStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t alpha, int32_t beta);

@@ -100,7 +100,7 @@ int32_t hashPerMille() {
     int32_t current = 0;
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < SAMPLED_ENTRIES; ++i) {
-            const TTEntry& e = ttTable[c][i];
+            const TTEntry e = ttEntryAt(c, uint64_t(i));
             if ((e.keyCheck | e.keyCheckHigh) != 0 && entryAge(e) == ttAge) ++current;
         }
     return current * 1000 / (2 * SAMPLED_ENTRIES);
