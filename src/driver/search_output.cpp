@@ -17,6 +17,7 @@
 #include "search/search_state.h"
 #include "search/ttable.h"
 #include "search/search_thread.h"
+#include "search/thread_pool.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ void sendSearchSummary(Move move, int32_t score) {
     std::snprintf(text, sizeof text,
                   " %+d fply: %d  searches: %" PRId64 " quiesces: %" PRId64 " \n            T-hits: %" PRId64
                   " T-full: %" PRId64 " (percent)\n",
-                  score, mainSearch().currentIteration - 1, int64_t(mainSearch().searches), int64_t(mainSearch().quiesces), int64_t(mainSearch().ttHits), tablePercent(ttWrites));
+                  score, mainSearch().currentIteration - 1, int64_t(mainSearch().searches), int64_t(mainSearch().quiesces), int64_t(mainSearch().ttHits), tablePercent(tableWritesOfAllThreads()));
     sendText(text);
     std::snprintf(text, sizeof text, "Time      : Time Alloc: %" PRId64 " Clock Ticks Used (in Thousands): %" PRId64 "\n",
                   wholeMs(searchControl.timeAllotment), searchEndMs - searchStartMs);
@@ -172,7 +173,7 @@ void reportPondering(Move reply, int32_t best, int32_t reduction) {
         std::snprintf(text, sizeof text, "pondering %s %6d [%2d-%2d]\n", moveText, -best, mainSearch().currentIteration,
                       mainSearch().currentIteration + reduction / 4);
     } else if (mainSearch().currentIteration > 4) {
-        const double fill = ttEntries ? double(ttWrites) * 50.0 / double(ttEntries) : 0.0;
+        const double fill = ttEntries ? double(tableWritesOfAllThreads()) * 50.0 / double(ttEntries) : 0.0;
         std::snprintf(text, sizeof text, "%d %d %" PRId64 " %" PRId64 " pondering %s(hashfill %%%5.2f)\n",
                       mainSearch().currentIteration, protocolScore(-best, 0, false), (nowMs() - lastStatusMs) / 10, int64_t(mainSearch().searches),
                       moveText, fill);

@@ -10,6 +10,7 @@
 #include "search/search_state.h"
 #include "search/ttable.h"
 #include "search/search_thread.h"
+#include "search/thread_pool.h"
 
 void printStatus() {
     char text[200], moveText[MOVE_TEXT_SIZE];
@@ -27,7 +28,7 @@ void printStatus() {
     if (now - lastStatusMs <= 4000 || lastStatusMs - searchStartMs <= 200) return;
     if (isMove(move)) {
         moveToText(move, moveText);
-        const int64_t percent = ttEntries ? ttWrites * 100 / int64_t(ttEntries) : 0;
+        const int64_t percent = ttEntries ? tableWritesOfAllThreads() * 100 / int64_t(ttEntries) : 0;
         std::snprintf(text, sizeof text, "             %5" PRId64 " %8" PRId64 "  searching: %s ..   ( HT: %2" PRId64
                       " percent )\r", (now - lastOutputMs) / 10, int64_t(mainSearch().searches), moveText, percent);
         sendText(text);

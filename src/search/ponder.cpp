@@ -56,7 +56,6 @@ void ponder() {
     currentIteration = 1;
     t.searches = 0;
     t.ttWrites = 0;
-    ttWrites = 0;
     searchControl.timeAllotment = UNLIMITED_MS;
 
     const int n = legalMoves(p, replies.moves, t.historyTargets);

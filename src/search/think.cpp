@@ -144,7 +144,6 @@ void beginSearchCounts() {
     searchControl.totalQuiesces += t.quiesces;
     searchControl.pondering = 0;
     t.searches = t.quiesces = t.ttHits = t.ttWrites = 0;
-    ttWrites = 0;
 }
 
 void think(Move& move) {

@@ -142,3 +142,9 @@ int64_t nodesOfAllThreads() {
     for (const Helper* h : helpers) nodes += h->record->searches + h->record->quiesces;
     return nodes;
 }
+
+int64_t tableWritesOfAllThreads() {
+    int64_t writes = mainSearch().ttWrites;
+    for (const Helper* h : helpers) writes += h->record->ttWrites;
+    return writes;
+}

@@ -20,3 +20,5 @@ void startHelpers(int maxIterations);
 void stopHelpers();
 // Nodes (searches and quiesces) of every thread in the current search.
 int64_t nodesOfAllThreads();
+// Table entries of an older game move that the threads took over in the current search.
+int64_t tableWritesOfAllThreads();

@@ -16,7 +16,6 @@ uint64_t ttEntries;
 uint64_t ttMask;
 uint64_t learnMask;
 std::atomic<int32_t> ttAge;
-std::atomic<int64_t> ttWrites;
 int32_t decisivePly;
 
 namespace {
@@ -116,7 +115,6 @@ bool ttStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t
     TTEntry e;
     const int slot = entryToWrite(bucket, 1 << shift, p.hashKey, e);
     const bool current = entryAge(e) == ttAge;
-    if (!current) ttWrites.fetch_add(1, std::memory_order_relaxed);
     // Within one game move, keep a deeper entry unless the new result is exact or a mate.
     // In a bucket only the position's own entry is kept so: any other is the least worth.
     const bool exactResult = alpha < score && score < beta;

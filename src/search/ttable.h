@@ -53,8 +53,6 @@ extern uint64_t ttMask;
 extern uint64_t learnMask;
 // Moves on with every game move, which may come while helper threads search.
 extern std::atomic<int32_t> ttAge;
-// Entries of an older game move taken over, by every thread.
-extern std::atomic<int64_t> ttWrites;
 extern int32_t decisivePly;
 
 // The entry of this position, made current; none when its bucket holds no entry of it.

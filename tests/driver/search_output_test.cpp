@@ -241,7 +241,7 @@ TEST_F(Output, TheSummaryHasItsFixedForm) {
     mainSearch().searches = 40099;
     mainSearch().quiesces = 4142;
     mainSearch().ttHits = 7527;
-    ttWrites = int64_t(ttEntries) / 4;
+    mainSearch().ttWrites = int64_t(ttEntries) / 4;
     searchControl.timeAllotment = 1500.9;
     searchStartMs = 1000;
     searchEndMs = 1017;
@@ -261,7 +261,7 @@ TEST_F(Output, StatusLinesReportTheRootMove) {
     mainSearch().plyMoves[0].moves[1] = parseLine()[0] | NO_MOVE;
     mainSearch().searches = 777;
     mainSearch().currentIteration = 6;
-    ttWrites = int64_t(ttEntries) / 10 + 1;
+    mainSearch().ttWrites = int64_t(ttEntries) / 10 + 1;
     gameModes.xboardMode = 1;
     mainSearch().rootMoveIndex = 0;
     const auto startedAgo2500 = [](int64_t now) { searchStartMs = now - 2505; };

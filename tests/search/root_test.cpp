@@ -220,7 +220,7 @@ TEST_F(RootSearch, TheSummaryReportsTheSearch) {
     const std::string found = "\nFound move: " + text(r.move) + " " + (r.score >= 0 ? "+" : "") +
                               std::to_string(r.score) + " fply: 3  searches: " + std::to_string(mainSearch().searches) +
                               " quiesces: " + std::to_string(mainSearch().quiesces) + " \n            T-hits: " +
-                              std::to_string(mainSearch().ttHits) + " T-full: " + std::to_string(ttWrites * 100 / int64_t(ttEntries)) +
+                              std::to_string(mainSearch().ttHits) + " T-full: " + std::to_string(mainSearch().ttWrites * 100 / int64_t(ttEntries)) +
                               " (percent)\nTime      : Time Alloc: 100000000 Clock Ticks Used (in Thousands): ";
     const size_t at = r.output.find(found);
     ASSERT_NE(at, std::string::npos) << r.output;

@@ -35,7 +35,7 @@ void prepareSearch() {
     gameModes.ratingDifference = 0;
     gameModes.learningOn = 0;
     gameModes.gameInProgress = 1;
-    mainSearch().searches = mainSearch().quiesces = mainSearch().ttHits = ttWrites = 0;
+    mainSearch().searches = mainSearch().quiesces = mainSearch().ttHits = mainSearch().ttWrites = 0;
     mainSearch().currentIteration = 1;
     decisivePly = 0;
 }
