@@ -10,6 +10,7 @@
 #include "search/search_state.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void BM_AlphaBeta(benchmark::State& state) {
     // No time limit: the input poll inside the search must never stop it.
     searchControl.timeAllotment = UNLIMITED_MS;
     searchControl.stopSearch = 0;
-    currentIteration = 31;
+    mainSearch().currentIteration = 31;
     int64_t nodes = 0;
     for (auto _ : state) {
         for (const Position& p : positions) {
@@ -28,10 +29,10 @@ void BM_AlphaBeta(benchmark::State& state) {
             ttClear();
             resetHistory();
             searchPosition = p;
-            searches = quiesces = 0;
+            mainSearch().searches = mainSearch().quiesces = 0;
             state.ResumeTiming();
-            benchmark::DoNotOptimize(alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, int32_t(state.range(0)), 1, 0));
-            nodes += searches + quiesces;
+            benchmark::DoNotOptimize(alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, int32_t(state.range(0)), 1, 0));
+            nodes += mainSearch().searches + mainSearch().quiesces;
         }
     }
     state.counters["nodes/s"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsRate);

@@ -25,7 +25,7 @@ const char USAGE[] =
     "       quorvanel perft DEPTH [-bughouse] [-holding \"[..] [..]\"] [MOVE ...]\n"
     "                                              counts the legal move tree, per root move\n"
     "       quorvanel perftsuite FILE [MAXDEPTH]   checks every case of a perft reference file\n"
-    "       quorvanel bench [DEPTH]                searches the built-in positions (default depth 8)\n"
+    "       quorvanel bench [DEPTH [THREADS]]      searches the built-in positions (default depth 8, 1 thread)\n"
     "       quorvanel --help                       this text\n"
     "Data files (noon.txt, qv-4kR9.ini) are looked for in $DB_DIRECTORY, the current directory,\n"
     "$HOME, and ../share/quorvanel and ../share/games/quorvanel beside the program.\n";

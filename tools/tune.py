@@ -54,7 +54,8 @@ STEPS = {'rvalue': 15, 'nvalue': 15, 'bvalue': 15, 'qvalue': 25, 'checkext': 1.5
 # Settings that limit, time or report the search rather than play it are held.
 HELD = {'sd': 'a depth limit', 'timerule': 'a choice of clock rule',
         'moveoverhead': 'time kept back for the line', 'multipv': 'lines reported',
-        'qschecks': 'a choice of check kinds', 'ttbucket': 'a layout of the table'}
+        'qschecks': 'a choice of check kinds', 'ttbucket': 'a layout of the table',
+        'cores': 'the threads that search'}
 
 
 def parse_listing(text):

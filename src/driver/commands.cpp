@@ -116,9 +116,9 @@ const Command COMMANDS[] = {
     // read as refusing the last move.
     {"beep random bogus draw zchall name set iset accepted post computer "
      "nopost rejected hint bk ics pause resume "
-     // Sent by today's interfaces: cores and tablebases, node rates, moves
+     // Sent by today's interfaces: tablebases, node rates, moves
      // left out of the search, and the board editor's piece moves in bughouse.
-     "cores egtpath nps exclude include lift put hover",
+     "egtpath nps exclude include lift put hover",
      doNothing},
     {"ping", pingRow},
     {"xboard", xboardCommand},

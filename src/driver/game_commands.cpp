@@ -22,6 +22,7 @@
 #include "search/search_state.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void moveCommand(const CommandWords& words) {
     }
     stopSearchUnlessSitting();
     if (gameModes.analyzeMode) {
-        searches = 0;
+        mainSearch().searches = 0;
         takeSideToMoveAfresh();
     } else {
         giveClocksTheirColours();
@@ -213,7 +214,7 @@ void setUpFromFen(const char* fen) {
         session.gameEndAnnounced = 0;
     }
     if (gameModes.analyzeMode) {
-        searches = 0;
+        mainSearch().searches = 0;
         takeSideToMoveAfresh();
     }
 }

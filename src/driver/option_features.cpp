@@ -30,7 +30,7 @@ void setLearning(int32_t on) {
 }  // namespace
 
 void sendFeatures() {
-    sendText("feature ping=1 setboard=1 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "
+    sendText("feature ping=1 setboard=1 draw=0 sigint=0 analyze=1 memory=1 smp=1 myname=\"Quorvanel\" "
              "variants=\"crazyhouse,bughouse\"\n");
     sendOption("feature option=\"%s -check %d\"\n", OWN_BOOK, !session.ownBookOff);
     sendOption("feature option=\"%s -check %d\"\n", LEARNING, gameModes.learningOn != 0);

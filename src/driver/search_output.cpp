@@ -16,6 +16,8 @@
 #include "search/search_control.h"
 #include "search/search_state.h"
 #include "search/ttable.h"
+#include "search/search_thread.h"
+#include "search/thread_pool.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ int32_t protocolScore(int32_t score, int linePlies, bool lineEndsInMate) {
 // Whether the variation just made on the search position, all of it, ends in mate.
 bool variationEndsInMate(int made) {
     MoveList replies;
-    return made > 0 && made == pvLength[0] && legalMoves(searchPosition, replies.moves) == 0;
+    return made > 0 && made == mainSearch().pvLength[0] && legalMoves(searchPosition, replies.moves) == 0;
 }
 
 // Plays the variation on the search position while writing it; returns the moves made.
@@ -43,9 +45,9 @@ int writeVariation(char* text) {
     char move[MOVE_TEXT_SIZE];
     int made = 0;
     text[0] = '\0';
-    while (made < pvLength[0]) {
-        searchPosition.makeMove(pvMoves[0][made]);
-        moveToText(pvMoves[0][made], move);
+    while (made < mainSearch().pvLength[0]) {
+        searchPosition.makeMove(mainSearch().pvMoves[0][made]);
+        moveToText(mainSearch().pvMoves[0][made], move);
         strcat(text, move);
         strcat(text, " ");
         if (++made == SHOWN_MOVES) {
@@ -82,7 +84,7 @@ void sendFinalReport(int32_t shown, const char* variation) {
     const char* mood = moodOf(shown);
     sendText("\n\n");
     if (gameModes.xboardMode) {
-        std::snprintf(text, sizeof text, "tellics whisper %s %2d: ", mood, currentIteration);
+        std::snprintf(text, sizeof text, "tellics whisper %s %2d: ", mood, mainSearch().currentIteration);
         sendText(text);
     }
     sendText(variation);
@@ -94,14 +96,14 @@ void sendFinalReport(int32_t shown, const char* variation) {
 void sendThinkingLine(int32_t shown, int64_t t, const char* variation, int made) {
     char text[VARIATION_SIZE + 5 * SHOWN_MOVES + 64];
     if (!gameModes.xboardMode) {
-        int n = std::snprintf(text, sizeof text, "%3d  %6d  %5" PRId64 " %8" PRId64 " %s", currentIteration, shown, t,
-                              searches, variation);
+        int n = std::snprintf(text, sizeof text, "%3d  %6d  %5" PRId64 " %8" PRId64 " %s", mainSearch().currentIteration, shown, t,
+                              int64_t(mainSearch().searches), variation);
         // Padding keeps the columns and overwrites the rest of a longer line ended by "\r".
         for (int missing = made; missing < SHOWN_MOVES; ++missing) n += std::snprintf(text + n, 6, "     ");
         std::snprintf(text + n, sizeof text - size_t(n), "%s", gameModes.analyzeMode && t < 20 ? "\r" : "\n");
         sendText(text);
     } else if (t > 15) {
-        std::snprintf(text, sizeof text, "%d %d %" PRId64 " %" PRId64 " %s\n", currentIteration, shown, t, searches,
+        std::snprintf(text, sizeof text, "%d %d %" PRId64 " %" PRId64 " %s\n", mainSearch().currentIteration, shown, t, int64_t(mainSearch().searches),
                       variation);
         sendText(text);
     }
@@ -143,7 +145,7 @@ void sendSearchSummary(Move move, int32_t score) {
     std::snprintf(text, sizeof text,
                   " %+d fply: %d  searches: %" PRId64 " quiesces: %" PRId64 " \n            T-hits: %" PRId64
                   " T-full: %" PRId64 " (percent)\n",
-                  score, currentIteration - 1, searches, quiesces, ttHits, tablePercent(ttWrites));
+                  score, mainSearch().currentIteration - 1, int64_t(mainSearch().searches), int64_t(mainSearch().quiesces), int64_t(mainSearch().ttHits), tablePercent(tableWritesOfAllThreads()));
     sendText(text);
     std::snprintf(text, sizeof text, "Time      : Time Alloc: %" PRId64 " Clock Ticks Used (in Thousands): %" PRId64 "\n",
                   wholeMs(searchControl.timeAllotment), searchEndMs - searchStartMs);
@@ -167,13 +169,13 @@ void reportNoLegalMove() { sendText("  0 -32000       0        0  #-0   \n"); }
 void reportPondering(Move reply, int32_t best, int32_t reduction) {
     char text[160], moveText[MOVE_TEXT_SIZE];
     moveToText(reply, moveText);
-    if (currentIteration > 5 && !gameModes.xboardMode) {
-        std::snprintf(text, sizeof text, "pondering %s %6d [%2d-%2d]\n", moveText, -best, currentIteration,
-                      currentIteration + reduction / 4);
-    } else if (currentIteration > 4) {
-        const double fill = ttEntries ? double(ttWrites) * 50.0 / double(ttEntries) : 0.0;
+    if (mainSearch().currentIteration > 5 && !gameModes.xboardMode) {
+        std::snprintf(text, sizeof text, "pondering %s %6d [%2d-%2d]\n", moveText, -best, mainSearch().currentIteration,
+                      mainSearch().currentIteration + reduction / 4);
+    } else if (mainSearch().currentIteration > 4) {
+        const double fill = ttEntries ? double(tableWritesOfAllThreads()) * 50.0 / double(ttEntries) : 0.0;
         std::snprintf(text, sizeof text, "%d %d %" PRId64 " %" PRId64 " pondering %s(hashfill %%%5.2f)\n",
-                      currentIteration, protocolScore(-best, 0, false), (nowMs() - lastStatusMs) / 10, searches,
+                      mainSearch().currentIteration, protocolScore(-best, 0, false), (nowMs() - lastStatusMs) / 10, int64_t(mainSearch().searches),
                       moveText, fill);
     } else {
         return;

@@ -38,9 +38,9 @@ inline Move* emitDrops(Move* cursor, PieceType type, Bitboard targets) {
 
 // One pass of the quiet generator: targets inside (Inside) or outside the history sets.
 template <bool Inside>
-Move* quietPass(const Position& p, Move* cursor, Colour side, Bitboard empty) {
+Move* quietPass(const Position& p, Move* cursor, Colour side, Bitboard empty, const HistoryTargets& targets) {
     auto allowed = [&](PieceType t, int kind) {
-        const Bitboard h = historyTargets[t][side][kind];
+        const Bitboard h = targets[t][side][kind];
         return empty & (Inside ? h : ~h);
     };
     cursor = emitPieces<BISHOP>(p, cursor, side, allowed(BISHOP, 0));
@@ -138,11 +138,13 @@ int generateCaptures(const Position& p, Move* list) {
     return int(cursor - list);
 }
 
-int generateQuiet(const Position& p, Move* list) {
+int generateQuiet(const Position& p, Move* list) { return generateQuiet(p, list, historyTargets); }
+
+int generateQuiet(const Position& p, Move* list, const HistoryTargets& targets) {
     const Colour side = p.sideToMove;
     const Bitboard empty = ~p.occupied();
-    Move* cursor = quietPass<true>(p, list, side, empty);
-    cursor = quietPass<false>(p, cursor, side, empty);
+    Move* cursor = quietPass<true>(p, list, side, empty, targets);
+    cursor = quietPass<false>(p, cursor, side, empty, targets);
     const int king = p.kingSquare[side];
     cursor = emitMoves(cursor, king, KING, kingAttacks[king] & empty);
     if (!isInCheck(p, side)) cursor = emitCastling(p, cursor, side);

@@ -2,6 +2,7 @@
 // Pseudo-legal move generators. Each writes from the slot it is given, marks the slot after
 // its last move with bit 23 and returns the count, so lists concatenate by cursor.
 
+#include "movegen/history_targets.h"
 #include "position/position.h"
 
 Move* emitMoves(Move* cursor, int from, PieceType type, Bitboard targets);
@@ -12,6 +13,7 @@ Move* blackPawnCaptures(const Position& p, Move* cursor, Bitboard targets);
 
 int generateCaptures(const Position& p, Move* list);
 int generateQuiet(const Position& p, Move* list);
+int generateQuiet(const Position& p, Move* list, const HistoryTargets& targets);
 int generateUnderpromotions(const Position& p, Move* list);
 
 // Rank masks: one byte per file, bit j of a byte is rank j.

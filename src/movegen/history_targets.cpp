@@ -1,3 +1,3 @@
 #include "movegen/history_targets.h"
 
-Bitboard historyTargets[7][2][2];
+HistoryTargets historyTargets;

@@ -1,7 +1,10 @@
 #pragma once
 // The target squares the quiet-move generator tries first, by piece, side and kind
-// (0 moves, 1 drops); the search's history writes them.
+// (0 moves, 1 drops). Each search thread's history keeps its own; the generators called
+// without one use these, the centre squares a new game starts with.
 
 #include "position/types.h"
 
-extern Bitboard historyTargets[7][2][2];
+using HistoryTargets = Bitboard[7][2][2];
+
+extern HistoryTargets historyTargets;

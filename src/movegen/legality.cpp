@@ -9,9 +9,13 @@
 #include "position/attacks.h"
 
 int generateCandidates(Position& p, Move* list, bool sortCaptures) {
+    return generateCandidates(p, list, sortCaptures, historyTargets);
+}
+
+int generateCandidates(Position& p, Move* list, bool sortCaptures, const HistoryTargets& targets) {
     const int captures = generateCaptures(p, list);
     if (sortCaptures) orderCaptures(p, list);
-    const int quiet = generateQuiet(p, list + captures);
+    const int quiet = generateQuiet(p, list + captures, targets);
     return captures + quiet + generateUnderpromotions(p, list + captures + quiet);
 }
 
@@ -28,9 +32,11 @@ int keepLegal(Position& p, const Move* candidates, Move* out) {
     return n;
 }
 
-int legalMoves(Position& p, Move* out) {
+int legalMoves(Position& p, Move* out) { return legalMoves(p, out, historyTargets); }
+
+int legalMoves(Position& p, Move* out, const HistoryTargets& targets) {
     MoveList list;
-    generateCandidates(p, list.moves, true);
+    generateCandidates(p, list.moves, true, targets);
     return keepLegal(p, list.moves, out);
 }
 

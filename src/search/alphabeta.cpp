@@ -24,6 +24,7 @@
 #include "search/search_control.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/search_thread.h"
 #include "search/table_move_absent.h"
 #include "search/threats.h"
 #include "search/ttable.h"
@@ -32,6 +33,7 @@ namespace {
 
 // The running state of one node, shared by its stages.
 struct Node {
+    SearchThread& t;
     int32_t alpha;
     int32_t beta;
     int32_t best;
@@ -43,15 +45,12 @@ struct Node {
     bool futile = false;  // the quiet moves that keep no depth cannot reach alpha
 };
 
-Move triedQuiets[SEARCH_PLIES][QUIETS_REMEMBERED];
-QuietPicker quietPickers[SEARCH_PLIES];
-
 // Takes in a child's score; true on a cut-off.
 inline bool takeScore(Node& n, Move m, int32_t v) {
     if (v > n.best) {
         n.best = v;
         n.bestMove = m;
-        updatePv(n.searchPly, m);
+        updatePv(n.t, n.searchPly, m);
     }
     n.alpha = std::max(n.alpha, n.best);
     return n.best >= n.beta;
@@ -63,15 +62,15 @@ inline bool takeScore(Node& n, Move m, int32_t v) {
 inline int32_t childScore(Node& n, int32_t childDepth) {
     const int ply = n.searchPly + 1;
     if (searchParams.pvs == 0 || n.searched++ == 0 || n.beta - n.alpha <= 1 || isMateScore(n.alpha))
-        return -alphaBeta(-n.beta, -n.alpha, childDepth, ply, 0);
-    const int32_t v = -alphaBeta(-n.alpha - 1, -n.alpha, childDepth, ply, 0);
-    if (v <= n.alpha || v >= n.beta || searchControl.stopSearch) return v;
-    return -alphaBeta(-n.beta, -n.alpha, childDepth, ply, 0);
+        return -alphaBeta(n.t, -n.beta, -n.alpha, childDepth, ply, 0);
+    const int32_t v = -alphaBeta(n.t, -n.alpha - 1, -n.alpha, childDepth, ply, 0);
+    if (v <= n.alpha || v >= n.beta || searchStopped(n.t)) return v;
+    return -alphaBeta(n.t, -n.beta, -n.alpha, childDepth, ply, 0);
 }
 
 // Searches one child; true on a cut-off.
 inline bool searchChild(Node& n, Move m, int32_t childDepth) {
-    Position& p = searchPosition;
+    Position& p = *n.t.position;
     p.makeMove(m);
     const int32_t v = childScore(n, childDepth);
     p.unmakeMove();
@@ -79,15 +78,15 @@ inline bool searchChild(Node& n, Move m, int32_t childDepth) {
 }
 
 bool searchHashMove(Node& n, int32_t depth, Move hashMove) {
-    if (!isMove(hashMove) || !isLegalMove(searchPosition, hashMove)) return false;
+    if (!isMove(hashMove) || !isLegalMove(*n.t.position, hashMove)) return false;
     return searchChild(n, hashMove, depth);
 }
 
 // A forced reply is searched deeper. The table move goes first, but only when it is one of
 // the evasions: a move from another position that shares the slot must never be made here.
 void searchEvasions(Node& n, int32_t depth, Move hashMove) {
-    Position& p = searchPosition;
-    Move* list = plyMoves[n.searchPly].moves;
+    Position& p = *n.t.position;
+    Move* list = n.t.plyMoves[n.searchPly].moves;
     int count = generateEvasionCaptures(p, list);
     count += generateEvasionBlocks(p, list + count);
     if (count == 1) depth += searchParams.forceext;
@@ -100,14 +99,14 @@ void searchEvasions(Node& n, int32_t depth, Move hashMove) {
 // Only once the node has a score: with every move skipped it would read as mated.
 bool losingCaptureSkipped(const Node& n, Move m, int32_t depth) {
     return searchParams.seeprune != 0 && n.best > -MATE_THRESHOLD &&
-           exchangeLosesTooMuch(staticExchange(searchPosition, searchPosition.sideToMove, m), depth, searchParams.seeprune);
+           exchangeLosesTooMuch(staticExchange(*n.t.position, n.t.position->sideToMove, m), depth, searchParams.seeprune);
 }
 
 enum CaptureMode { ALL_CAPTURES, GOOD_CAPTURES, CONTACT_CHECKS };
 
 bool searchCaptures(Node& n, int32_t depth, Move hashMove, CaptureMode mode) {
-    Position& p = searchPosition;
-    Move* list = plyMoves[n.searchPly].moves;
+    Position& p = *n.t.position;
+    Move* list = n.t.plyMoves[n.searchPly].moves;
     const Move* end;
     const Move* good = list;
     if (mode == CONTACT_CHECKS) {
@@ -129,7 +128,7 @@ bool searchCaptures(Node& n, int32_t depth, Move hashMove, CaptureMode mode) {
 // beats the best so far.
 // Past the number kept, one that keeps no depth is not searched at all.
 bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = ALL_QUIET_MOVES) {
-    Position& p = searchPosition;
+    Position& p = *n.t.position;
     p.makeMove(m);
     const int to = moveTo(m);
     const bool keepsDepth = isInCheck(p, p.sideToMove) || createsThreat(p, to) || parriesThreat(p, moveFrom(m), to);
@@ -137,7 +136,7 @@ bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = 
         p.unmakeMove();
         return false;
     }
-    if (n.quiets < QUIETS_REMEMBERED) triedQuiets[n.searchPly][n.quiets] = m;
+    if (n.quiets < QUIETS_REMEMBERED) n.t.triedQuiets[n.searchPly][n.quiets] = m;
     ++n.quiets;
     const int32_t childDepth = keepsDepth ? depth : depth - 2;
     const QuietKind kind = !keepsDepth ? PLAIN_QUIET : isInCheck(p, p.sideToMove) ? GIVES_CHECK : THREATENS;
@@ -145,8 +144,8 @@ bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = 
     int32_t v;
     if (r > 0) {
         ++n.searched;
-        v = -alphaBeta(-n.alpha - 1, -n.alpha, childDepth - r, n.searchPly + 1, 0);
-        if (v > n.alpha && !searchControl.stopSearch) v = childScore(n, childDepth);
+        v = -alphaBeta(n.t, -n.alpha - 1, -n.alpha, childDepth - r, n.searchPly + 1, 0);
+        if (v > n.alpha && !searchStopped(n.t)) v = childScore(n, childDepth);
     } else {
         v = childScore(n, childDepth);
     }
@@ -155,20 +154,20 @@ bool searchQuietMove(Node& n, Move m, int32_t depth, int quietIndex, int kept = 
 }
 
 bool isKiller(const Node& n, Move m) {
-    const Move* k = killerMoves[n.searchPly];
+    const Move* k = n.t.killerMoves[n.searchPly];
     return searchParams.killers != 0 && (m == k[0] || m == k[1]);
 }
 
 Move counterMoveAt(const Node& n) {
-    const Move c = searchParams.counter != 0 ? counterMoveIn(searchPosition) : NO_MOVE;
+    const Move c = searchParams.counter != 0 ? counterMoveIn(n.t, *n.t.position) : NO_MOVE;
     return isKiller(n, c) ? NO_MOVE : c;
 }
 
 // The killers, then the countermove, go before the other quiet moves, when they are quiet
 // moves here too.
 bool searchKillers(Node& n, int32_t depth, Move hashMove) {
-    const Position& p = searchPosition;
-    const Move* k = killerMoves[n.searchPly];
+    const Position& p = *n.t.position;
+    const Move* k = n.t.killerMoves[n.searchPly];
     const bool killers = searchParams.killers != 0;
     n.counter = counterMoveAt(n);
     const Move first[3] = {killers ? k[0] : NO_MOVE, killers ? k[1] : NO_MOVE, n.counter};
@@ -180,12 +179,12 @@ bool searchKillers(Node& n, int32_t depth, Move hashMove) {
 }
 
 bool searchQuiet(Node& n, int32_t depth, Move hashMove, bool nullWindow) {
-    Move* list = plyMoves[n.searchPly].moves;
-    const int count = generateQuiet(searchPosition, list);
+    Move* list = n.t.plyMoves[n.searchPly].moves;
+    const int count = generateQuiet(*n.t.position, list, n.t.historyTargets);
     // With nothing found yet every move must be tried, or a mate would be read into it.
     const int kept = nullWindow && n.best > -MATE_THRESHOLD ? quietMovesKept(depth, n.futile) : ALL_QUIET_MOVES;
-    QuietPicker& picker = quietPickers[n.searchPly];
-    if (searchParams.histsort != 0) startPicking(picker, searchPosition, list, count);
+    QuietPicker& picker = n.t.quietPickers[n.searchPly];
+    if (searchParams.histsort != 0) startPicking(picker, n.t, *n.t.position, list, count);
     for (int i = 0, searched = 0; i < count; ++i) {
         const Move m = searchParams.histsort != 0 ? list[pickNext(picker)] : list[i];
         if (m == hashMove || m == n.counter || isKiller(n, m)) continue;
@@ -196,33 +195,33 @@ bool searchQuiet(Node& n, int32_t depth, Move hashMove, bool nullWindow) {
 
 }  // namespace
 
-void updatePv(int h, Move move) {
-    const int below = pvLength[h + 1];
-    pvMoves[h][0] = move;
-    std::copy(pvMoves[h + 1], pvMoves[h + 1] + below, pvMoves[h] + 1);
-    pvLength[h] = below + 1;
+void updatePv(SearchThread& t, int h, Move move) {
+    const int below = t.pvLength[h + 1];
+    t.pvMoves[h][0] = move;
+    std::copy(t.pvMoves[h + 1], t.pvMoves[h + 1] + below, t.pvMoves[h] + 1);
+    t.pvLength[h] = below + 1;
 }
 
-int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int isNull) {
-    Position& p = searchPosition;
-    pollFromSearch();
-    ++searches;
-    selectiveDepth = std::max(selectiveDepth, int32_t(searchPly));
-    pvLength[searchPly] = 0;
-    if (searchControl.stopSearch) return 0;
+int32_t alphaBeta(SearchThread& t, int32_t alpha, int32_t beta, int32_t depth, int searchPly, int isNull) {
+    Position& p = *t.position;
+    if (isMainThread(t)) pollFromSearch();
+    ++t.searches;
+    t.selectiveDepth = std::max(t.selectiveDepth, int32_t(searchPly));
+    t.pvLength[searchPly] = 0;
+    if (searchStopped(t)) return 0;
     if (isInCheck(p, p.opponent())) return INFINITE_SCORE;
     // Chains of checks may run deeper than the per-ply storage: settle them statically.
-    if (searchPly >= SEARCH_PLIES - 1) return quiesce(alpha, beta, searchPly);
+    if (searchPly >= SEARCH_PLIES - 1) return quiesce(t, alpha, beta, searchPly);
 
     const int32_t alpha0 = alpha, beta0 = beta;
-    Node n{alpha, beta, -INFINITE_SCORE, NO_MOVE, searchPly, 0};
+    Node n{t, alpha, beta, -INFINITE_SCORE, NO_MOVE, searchPly, 0};
     Move hashMove = NO_MOVE;
-    if (const TTEntry* e = ttProbe(p)) {
-        ++ttHits;
-        hashMove = e->move;
-        if (e->depth >= depth) {
-            const int32_t s = e->score;
-            switch (entryBound(*e)) {
+    if (TTEntry e; ttRead(p, e)) {
+        ++t.ttHits;
+        hashMove = e.move;
+        if (e.depth >= depth) {
+            const int32_t s = e.score;
+            switch (entryBound(e)) {
             case EXACT: return s;
             case LOWER_BOUND:
                 if (s >= n.beta) return s;
@@ -242,13 +241,13 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
 
     if (isInCheck(p, p.sideToMove)) {
         p.setInCheck(1);
-        if (searchPly < 2 * currentIteration) ext += searchParams.checkext;
+        if (searchPly < 2 * t.currentIteration) ext += searchParams.checkext;
         searchEvasions(n, depth + ext, hashMove);
     } else {
         p.setInCheck(0);
         if (depth < 4 || searchPly > 32) {
-            const int32_t v = quiesce(n.alpha, n.beta, searchPly);
-            ttStore(p, 3, NO_MOVE, v, alpha0, beta0);
+            const int32_t v = quiesce(t, n.alpha, n.beta, searchPly);
+            tableStore(t, p, 3, NO_MOVE, v, alpha0, beta0);
             return v;
         }
         if (depth > 4 * searchParams.nullMoveMinDepth) {
@@ -260,7 +259,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
             // Settled by the last plies' search, which has the contact checks quiescence lacks;
             // not with a piece in hand, whose quiet drops neither of them sees.
             if (prunable && razorTries(s, n.alpha, depth) && holdsNothing(p, p.sideToMove)) {
-                const int32_t v = alphaBeta(n.alpha, n.alpha + 1, 4 * searchParams.nullMoveMinDepth, searchPly, isNull);
+                const int32_t v = alphaBeta(t, n.alpha, n.alpha + 1, 4 * searchParams.nullMoveMinDepth, searchPly, isNull);
                 if (v <= n.alpha) return v;
             }
             // Skipped moves count as worth the margin, so that the node never reads a mate into them.
@@ -269,10 +268,10 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
             if (isNull == 0 && searchParams.nullreduct != 0 && nullMoveAllowed(s, n.beta)) {
                 p.makeNullMove();
                 const int32_t r = nullMoveReduction(depth, s - n.beta);
-                const int32_t v = -alphaBeta(-n.beta, 1 - n.beta, depth - r - 4, searchPly + 1, 1);
+                const int32_t v = -alphaBeta(n.t, -n.beta, 1 - n.beta, depth - r - 4, searchPly + 1, 1);
                 p.unmakeNullMove();
                 if (v >= n.beta) {
-                    ttStore(p, std::max(depth, 0), NO_MOVE, v, alpha0, beta0);
+                    tableStore(t, p, std::max(depth, 0), NO_MOVE, v, alpha0, beta0);
                     return v;
                 }
             }
@@ -287,7 +286,7 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
                 n.best = s;
                 n.alpha = std::max(n.alpha, s);
                 if (s >= n.beta) {
-                    ttStore(p, std::max(depth, 0), NO_MOVE, s, alpha0, beta0);
+                    tableStore(t, p, std::max(depth, 0), NO_MOVE, s, alpha0, beta0);
                     return s;
                 }
             } else {
@@ -300,13 +299,13 @@ int32_t alphaBeta(int32_t alpha, int32_t beta, int32_t depth, int searchPly, int
     }
 
     const int32_t best = finalScore(p, n.best);
-    if (searchControl.stopSearch) return best;
-    ttStore(p, std::max(depth, 0), n.bestMove, best, alpha0, beta0);
+    if (searchStopped(t)) return best;
+    tableStore(t, p, std::max(depth, 0), n.bestMove, best, alpha0, beta0);
     if (isMove(n.bestMove) && p.board[moveTo(n.bestMove)] == EMPTY) {
-        recordHistory(n.bestMove, std::max(depth, 0), p.sideToMove);
-        if (searchParams.killers != 0 && best >= beta0) recordKiller(searchPly, n.bestMove);
+        recordHistory(t, n.bestMove, std::max(depth, 0), p.sideToMove);
+        if (searchParams.killers != 0 && best >= beta0) recordKiller(t, searchPly, n.bestMove);
         if (best >= beta0)
-            recordQuietCut(p, n.bestMove, depth, triedQuiets[searchPly], std::min(n.quiets, QUIETS_REMEMBERED));
+            recordQuietCut(t, p, n.bestMove, depth, t.triedQuiets[searchPly], std::min(n.quiets, QUIETS_REMEMBERED));
     }
     return best;
 }

@@ -3,13 +3,15 @@
 
 #include <cstdint>
 
-#include "movegen/history_targets.h"
 #include "position/types.h"
 
-extern uint64_t historyCount[64][7][2][2];
+struct SearchThread;
 
+// Every thread's record, for a new game.
 void resetHistory();
+void resetHistory(SearchThread& t);
 // Credits a best quiet move or drop of `side` found at `depth` (quarter plies, >= 0).
-void recordHistory(Move move, int32_t depth, Colour side);
-// Decay after every move the engine makes.
+void recordHistory(SearchThread& t, Move move, int32_t depth, Colour side);
+// Decay of every thread's counts after every move the engine makes.
 void ageHistory();
+void ageHistory(SearchThread& t);

@@ -1,13 +1,13 @@
 #include "search/killers.h"
 
-Move killerMoves[SEARCH_PLIES][2];
+#include "search/search_thread.h"
 
-void clearKillers() {
-    for (auto& ply : killerMoves) ply[0] = ply[1] = NO_MOVE;
+void clearKillers(SearchThread& t) {
+    for (auto& ply : t.killerMoves) ply[0] = ply[1] = NO_MOVE;
 }
 
-void recordKiller(int searchPly, Move move) {
-    Move* k = killerMoves[searchPly];
+void recordKiller(SearchThread& t, int searchPly, Move move) {
+    Move* k = t.killerMoves[searchPly];
     if (k[0] == move) return;
     k[1] = k[0];
     k[0] = move;

@@ -1,12 +1,11 @@
 #pragma once
 // The two quiet moves that last refuted a line at each distance from the root: a refutation
-// in one position is often one in its neighbours.
+// in one position is often one in its neighbours. They live in each thread's record.
 
 #include "position/types.h"
-#include "search/search_state.h"
 
-extern Move killerMoves[SEARCH_PLIES][2];
+struct SearchThread;
 
-void clearKillers();
+void clearKillers(SearchThread& t);
 // Keeps a quiet move that cut off at searchPly, the newer first.
-void recordKiller(int searchPly, Move move);
+void recordKiller(SearchThread& t, int searchPly, Move move);

@@ -16,14 +16,16 @@
 #include "search/search_control.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/search_thread.h"
 #include "search/ttable.h"
 
 namespace {
 
-int32_t quiesceNode(int32_t alpha, int32_t beta, int searchPly, int below);
+int32_t quiesceNode(SearchThread& t, int32_t alpha, int32_t beta, int searchPly, int below);
 
 // The running state of one quiescence node.
 struct QNode {
+    SearchThread& t;
     int32_t alpha;
     int32_t beta;
     int32_t best;
@@ -34,10 +36,10 @@ struct QNode {
 
 // True on a cut-off.
 bool tryMove(QNode& n, Move m) {
-    Position& p = searchPosition;
+    Position& p = *n.t.position;
     if (n.best > n.alpha) n.alpha = n.best;
     p.makeMove(m);
-    const int32_t v = -quiesceNode(-n.beta, -n.alpha, n.searchPly + 1, n.below + 1);
+    const int32_t v = -quiesceNode(n.t, -n.beta, -n.alpha, n.searchPly + 1, n.below + 1);
     p.unmakeMove();
     if (v > n.best) {
         n.best = v;
@@ -65,12 +67,12 @@ bool bringForward(Move* list, Move* end, Move tableMove) {
 // A stored bound that settles the node, or a table move to try first.
 bool probeTable(const QNode& n, int32_t& score, Move& tableMove) {
     if (searchParams.qstt == 0) return false;
-    const TTEntry* e = ttProbe(searchPosition);
-    if (!e) return false;
-    ++ttHits;
-    tableMove = e->move;
-    score = e->score;
-    switch (entryBound(*e)) {
+    TTEntry e;
+    if (!ttRead(*n.t.position, e)) return false;
+    ++n.t.ttHits;
+    tableMove = e.move;
+    score = e.score;
+    switch (entryBound(e)) {
     case EXACT: return true;
     case LOWER_BOUND: return score >= n.beta;
     case UPPER_BOUND: return score <= n.alpha;
@@ -79,19 +81,19 @@ bool probeTable(const QNode& n, int32_t& score, Move& tableMove) {
 }
 
 void storeTable(const QNode& n, int32_t alpha0) {
-    if (searchParams.qstt != 0 && !searchControl.stopSearch)
-        ttStore(searchPosition, 0, n.bestMove, n.best, alpha0, n.beta);
+    if (searchParams.qstt != 0 && !searchStopped(n.t))
+        tableStore(n.t, *n.t.position, 0, n.bestMove, n.best, alpha0, n.beta);
 }
 
 // A side in check may not stand pat: a quiet position is no refuge from a mate.
 int32_t searchEvasionsBelow(QNode& n, Move tableMove) {
-    Position& p = searchPosition;
+    Position& p = *n.t.position;
     const int32_t alpha0 = n.alpha;
-    Move* list = plyMoves[n.searchPly].moves;
+    Move* list = n.t.plyMoves[n.searchPly].moves;
     int count = generateEvasionCaptures(p, list);
     count += generateEvasionBlocks(p, list + count);
-    ++quiesces;
-    if (n.searchPly > selectiveDepth) selectiveDepth = n.searchPly;
+    ++n.t.quiesces;
+    if (n.searchPly > n.t.selectiveDepth) n.t.selectiveDepth = n.searchPly;
     bringForward(list, list + count, tableMove);
 
     // A drop between king and checker, the costliest kind of evasion to search, is tried
@@ -109,9 +111,9 @@ int32_t searchEvasionsBelow(QNode& n, Move tableMove) {
 
 // The good captures, best first, less the ones that cannot reach alpha.
 bool tryCaptures(QNode& n, Move* list, Move tableMove) {
-    const Position& p = searchPosition;
+    Position& p = *n.t.position;
     const int32_t standPat = n.best;
-    Move* end = orderCaptures(searchPosition, list);
+    Move* end = orderCaptures(p, list);
     bringForward(list, end, tableMove);
     for (const Move* m = list; m < end; ++m) {
         if (captureFallsShort(standPat, captureGainBound(p, *m), n.alpha, searchParams.delta)) continue;
@@ -120,14 +122,14 @@ bool tryCaptures(QNode& n, Move* list, Move tableMove) {
     return false;
 }
 
-int32_t quiesceNode(int32_t alpha, int32_t beta, int searchPly, int below) {
-    Position& p = searchPosition;
-    if (searchControl.stopSearch) return eval(p);
+int32_t quiesceNode(SearchThread& t, int32_t alpha, int32_t beta, int searchPly, int below) {
+    Position& p = *t.position;
+    if (searchStopped(t)) return eval(p);
     // The last move left its own king attacked.
     if (isInCheck(p, p.opponent())) return INFINITE_SCORE;
     if (searchPly >= SEARCH_PLIES) return eval(p);
 
-    QNode n{alpha, beta, -INFINITE_SCORE, NO_MOVE, searchPly, below};
+    QNode n{t, alpha, beta, -INFINITE_SCORE, NO_MOVE, searchPly, below};
     int32_t stored = 0;
     Move tableMove = NO_MOVE;
     if (probeTable(n, stored, tableMove)) return stored;
@@ -135,10 +137,10 @@ int32_t quiesceNode(int32_t alpha, int32_t beta, int searchPly, int below) {
     if (below < searchParams.qsevasion && isInCheck(p, p.sideToMove)) return searchEvasionsBelow(n, tableMove);
     const bool withChecks = below == 0 && searchParams.qschecks != 0;
 
-    Move* list = plyMoves[searchPly].moves;
+    Move* list = t.plyMoves[searchPly].moves;
     if (generateCaptures(p, list) == 0 && !withChecks) return eval(p);
-    ++quiesces;
-    if (searchPly > selectiveDepth) selectiveDepth = searchPly;
+    ++t.quiesces;
+    if (searchPly > t.selectiveDepth) t.selectiveDepth = searchPly;
 
     n.best = eval(p);
     if (n.best < beta && !tryCaptures(n, list, tableMove) && withChecks) {
@@ -154,6 +156,6 @@ int32_t quiesceNode(int32_t alpha, int32_t beta, int searchPly, int below) {
 
 }  // namespace
 
-int32_t quiesce(int32_t alpha, int32_t beta, int searchPly) {
-    return quiesceNode(alpha, beta, searchPly, 0);
+int32_t quiesce(SearchThread& t, int32_t alpha, int32_t beta, int searchPly) {
+    return quiesceNode(t, alpha, beta, searchPly, 0);
 }

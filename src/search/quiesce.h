@@ -1,6 +1,8 @@
 #pragma once
-// Capture search below the horizon, on the search position.
+// Capture search below the horizon, on the thread's position.
 
 #include <cstdint>
 
-int32_t quiesce(int32_t alpha, int32_t beta, int searchPly);
+struct SearchThread;
+
+int32_t quiesce(SearchThread& t, int32_t alpha, int32_t beta, int searchPly);

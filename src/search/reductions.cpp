@@ -31,25 +31,32 @@ constexpr int32_t LEAST_REDUCED_DEPTH = 4;
 int16_t reductionTable[TABLE_DEPTHS][TABLE_MOVES];
 int32_t tableScale = 0;  // the setting the table was built for; 0 before any
 
-// Built on first use after the setting changes, so that the search never allocates.
+int16_t entryFor(int d, int i, int32_t scale) {
+    const double plies = d < 4 || i == 0 ? 0.0 : std::log(d / 4.0) * std::log(double(i)) / 2.0;
+    return int16_t(std::lround(4.0 * plies * scale / 100.0));
+}
+
+// Built before each search, so that the search never allocates nor writes it while helper
+// threads read it; a setting changed during a search is computed entry by entry.
 void buildTable(int32_t scale) {
     for (int d = 0; d < TABLE_DEPTHS; ++d)
-        for (int i = 0; i < TABLE_MOVES; ++i) {
-            const double plies = d < 4 || i == 0 ? 0.0 : std::log(d / 4.0) * std::log(double(i)) / 2.0;
-            reductionTable[d][i] = int16_t(std::lround(4.0 * plies * scale / 100.0));
-        }
+        for (int i = 0; i < TABLE_MOVES; ++i) reductionTable[d][i] = entryFor(d, i, scale);
     tableScale = scale;
 }
 
 int32_t tableReduction(int32_t depth, int quietIndex, bool wideWindow) {
     const int32_t scale = searchParams.lmrtable;
-    if (scale != tableScale) buildTable(scale);
-    int32_t r = reductionTable[std::min(depth, TABLE_DEPTHS - 1)][std::min(quietIndex + 1, TABLE_MOVES - 1)];
+    const int d = std::min(depth, TABLE_DEPTHS - 1), i = std::min(quietIndex + 1, TABLE_MOVES - 1);
+    int32_t r = scale == tableScale ? reductionTable[d][i] : entryFor(d, i, scale);
     if (wideWindow) r -= WIDE_WINDOW_RELIEF;
     return std::clamp(r, 0, depth - LEAST_REDUCED_DEPTH);
 }
 
 }  // namespace
+
+void prepareReductions() {
+    if (searchParams.lmrtable != 0 && searchParams.lmrtable != tableScale) buildTable(searchParams.lmrtable);
+}
 
 int32_t lateMoveReduction(int32_t depth, int quietIndex, bool wideWindow, QuietKind kind) {
     const int32_t r = searchParams.lmr;

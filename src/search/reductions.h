@@ -12,6 +12,8 @@ enum QuietKind { PLAIN_QUIET, THREATENS, GIVES_CHECK };
 // lmr turns reductions on; lmrtable, when set, replaces lmr's flat amount by one that grows
 // with depth and move number.
 int32_t lateMoveReduction(int32_t depth, int quietIndex, bool wideWindow, QuietKind kind);
+// Brings the table up to the setting; before a search, by the main thread.
+void prepareReductions();
 
 // The null move's reduction at depth, quarter plies: a deeper node, or one whose static score
 // stands further over beta, can afford to prove its margin more cheaply.

@@ -24,35 +24,35 @@
 #include "search/search_limits.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/search_thread.h"
 #include "search/sitting_state.h"
+#include "search/thread_pool.h"
 #include "search/threats.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
 
 namespace {
 
-int32_t rootScores[MOVE_LIST_SIZE];
-
 // Repetitions of the root score as the rating difference says a draw is worth; kept in the
 // range of a rating difference so that it never reads as a mate.
 constexpr int32_t CONTEMPT_LIMIT = 500;
 
 // The root entry of a position searched before, played again without a search when exact.
-void useTableEntry(Move* root, int n, Move& move, int32_t& score, int& iteration, bool& skipFirst,
+void useTableEntry(SearchThread& t, Move* root, int n, Move& move, int32_t& score, int& iteration, bool& skipFirst,
                    Move& bestMoveEver) {
-    const TTEntry* e = ttProbe(searchPosition);
-    if (!e) return;
-    ++ttHits;
-    Move* found = std::find(root, root + n, e->move);
-    if (entryBound(*e) != EXACT || !isMove(e->move) || found == root + n) {
-        score = e->score;
+    TTEntry e;
+    if (!ttRead(*t.position, e)) return;
+    ++t.ttHits;
+    Move* found = std::find(root, root + n, e.move);
+    if (entryBound(e) != EXACT || !isMove(e.move) || found == root + n) {
+        score = e.score;
         return;
     }
-    move = bestMoveEver = e->move;
-    score = e->score;
-    pvLength[0] = pvLength[1] = 0;
+    move = bestMoveEver = e.move;
+    score = e.score;
+    t.pvLength[0] = t.pvLength[1] = 0;
     std::swap(*found, root[0]);
-    iteration = e->depth / 4 + 1;
+    iteration = e.depth / 4 + 1;
     skipFirst = true;
     if (searchReport.alreadySearched) searchReport.alreadySearched(iteration, score, move);
 }
@@ -73,11 +73,15 @@ constexpr int32_t BELOW_ANY_MOVE = -MATE_SCORE - 1;
 
 int linesWanted() { return std::clamp(searchParams.multipv, 1, MAX_ROOT_LINES); }
 
-int32_t lineBound(int wanted) { return rootLineCount < wanted ? BELOW_ANY_MOVE : rootLines[wanted - 1].score; }
+int32_t lineBound(const SearchThread& t, int wanted) {
+    return t.rootLineCount < wanted ? BELOW_ANY_MOVE : t.rootLines[wanted - 1].score;
+}
 
 // Files the move just searched, with the line below it, among the best; equal scores keep
 // their order of search.
-void keepLine(Move move, int32_t score, int wanted) {
+void keepLine(SearchThread& t, Move move, int32_t score, int wanted) {
+    auto& rootLines = t.rootLines;
+    auto& rootLineCount = t.rootLineCount;
     int at = rootLineCount;
     while (at > 0 && rootLines[at - 1].score < score) --at;
     if (at >= wanted) return;
@@ -85,15 +89,16 @@ void keepLine(Move move, int32_t score, int wanted) {
     rootLineCount = std::min(rootLineCount + 1, wanted);
     RootLine& line = rootLines[at];
     line.score = score;
-    line.length = std::min(pvLength[1] + 1, SEARCH_PLIES);
+    line.length = std::min(t.pvLength[1] + 1, SEARCH_PLIES);
     line.moves[0] = move;
-    std::copy(pvMoves[1], pvMoves[1] + line.length - 1, line.moves + 1);
+    std::copy(t.pvMoves[1], t.pvMoves[1] + line.length - 1, line.moves + 1);
 }
 
-// The learned value of the reply position shifts the score and buys or saves 4 ms a point.
-int32_t learnedShift() {
-    const int32_t L = learnProbe(searchPosition);
-    shiftAllotment(-4.0 * L);
+// The learned value of the reply position shifts the score and buys or saves 4 ms a point
+// of the main thread's clock.
+int32_t learnedShift(const SearchThread& t) {
+    const int32_t L = learnProbe(*t.position);
+    if (isMainThread(t)) shiftAllotment(-4.0 * L);
     return L;
 }
 
@@ -102,64 +107,93 @@ int32_t childBound(int32_t bound, int32_t L) {
     return bound <= -INFINITE_SCORE || bound >= INFINITE_SCORE ? -bound : L - bound;
 }
 
-int32_t searchInWindows(Move move, int32_t depth, Window w) {
-    Position& pos = searchPosition;
+int32_t searchInWindows(SearchThread& t, Move move, int32_t depth, Window w) {
+    Position& pos = *t.position;
     pos.makeMove(move);
-    const int32_t L = learnedShift();
+    const int32_t L = learnedShift(t);
     int32_t s;
     for (;;) {
-        s = L - alphaBeta(childBound(w.high, L), childBound(w.low, L), depth - 4, 1, 0);
-        if (searchControl.stopSearch || (s > w.low && s < w.high)) break;
+        s = L - alphaBeta(t, childBound(w.high, L), childBound(w.low, L), depth - 4, 1, 0);
+        if (searchStopped(t) || (s > w.low && s < w.high)) break;
         if ((s <= w.low && w.low <= -INFINITE_SCORE) || (s >= w.high && w.high >= INFINITE_SCORE)) break;
         w = widenWindow(w, s);
     }
     pos.unmakeMove();
-    return searchControl.stopSearch ? 0 : s;
+    return searchStopped(t) ? 0 : s;
 }
 
 }  // namespace
 
-int32_t searchFirstRootMove(Move move, int32_t depth, int32_t p) {
+int32_t searchFirstRootMove(SearchThread& th, Move move, int32_t depth, int32_t p) {
     const Window w = firstWindow(p);
-    if (w.low > -INFINITE_SCORE) return searchInWindows(move, depth, w);
-    Position& pos = searchPosition;
+    if (w.low > -INFINITE_SCORE) return searchInWindows(th, move, depth, w);
+    Position& pos = *th.position;
     pos.makeMove(move);
-    const int32_t L = learnedShift();
-    const int32_t t = alphaBeta(L - p - 1, L - p, depth - 4, 1, 0);
+    const int32_t L = learnedShift(th);
+    const int32_t t = alphaBeta(th, L - p - 1, L - p, depth - 4, 1, 0);
     const int32_t s = L - t;
     pos.unmakeMove();
-    if (searchControl.stopSearch) return 0;
+    if (searchStopped(th)) return 0;
     pos.makeMove(move);
-    const int32_t u = s >= p + 1 ? alphaBeta(-INFINITE_SCORE, t, depth - 4, 1, 0)
-                                 : alphaBeta(t, INFINITE_SCORE, depth - 4, 1, 0);
+    const int32_t u = s >= p + 1 ? alphaBeta(th, -INFINITE_SCORE, t, depth - 4, 1, 0)
+                                 : alphaBeta(th, t, INFINITE_SCORE, depth - 4, 1, 0);
     pos.unmakeMove();
-    return searchControl.stopSearch ? 0 : L - u;
+    return searchStopped(th) ? 0 : L - u;
 }
 
-int32_t searchRootMove(Move move, int32_t depth, int32_t b) {
-    Position& pos = searchPosition;
+int32_t searchRootMove(SearchThread& th, Move move, int32_t depth, int32_t b) {
+    Position& pos = *th.position;
     pos.makeMove(move);
-    const int32_t L = learnedShift();
+    const int32_t L = learnedShift(th);
     const int from = moveFrom(move), to = moveTo(move);
     const bool keepsDepth = isInCheck(pos, pos.sideToMove) || createsThreat(pos, to) || parriesThreat(pos, from, to);
     const int32_t d = depth - 4 + (keepsDepth ? 0 : -2);
-    const int32_t t = alphaBeta(L - b - 1, L - b, d, 1, 0);
+    const int32_t t = alphaBeta(th, L - b - 1, L - b, d, 1, 0);
     const int32_t s = L - t;
     pos.unmakeMove();
-    if (searchControl.stopSearch) return 0;
+    if (searchStopped(th)) return 0;
     if (s < b + 1) return s;
     pos.makeMove(move);
-    const int32_t u = alphaBeta(-INFINITE_SCORE, t, d, 1, 0);
+    const int32_t u = alphaBeta(th, -INFINITE_SCORE, t, d, 1, 0);
     pos.unmakeMove();
-    return searchControl.stopSearch ? 0 : L - u;
+    return searchStopped(th) ? 0 : L - u;
+}
+
+// A helper deepens on its own from a staggered first iteration, so that its tree differs
+// from the main thread's; it only fills the table and reports nothing.
+void searchAsHelper(SearchThread& t, int maxIterations) {
+    Position& p = *t.position;
+    t.selectiveDepth = 0;
+    clearKillers(t);
+    p.setInCheck(0);
+    Move* root = t.plyMoves[0].moves;
+    const int n = keepSearchMoves(root, legalMoves(p, root, t.historyTargets));
+    root[n] |= NO_MOVE;
+    int32_t score = -INFINITE_SCORE;
+    for (int iteration = 2 + t.index % 2; n > 0 && iteration < std::min(maxIterations, MAX_ITERATIONS); ++iteration) {
+        t.currentIteration = iteration;
+        const int32_t depth = depthForIteration[iteration];
+        int32_t s = searchFirstRootMove(t, root[0], depth, score);
+        if (searchStopped(t)) return;
+        score = t.rootScores[0] = s;
+        for (int k = 1; k < n; ++k) {
+            s = searchRootMove(t, root[k], depth, score);
+            if (searchStopped(t)) return;
+            t.rootScores[k] = s;
+            score = std::max(score, s);
+        }
+        sortByScore(root, t.rootScores, n);
+    }
 }
 
 void searchRoot(int maxIterations, Move& move, int32_t& score) {
+    SearchThread& t = mainSearch();
     Position& p = searchPosition;
+    auto& rootScores = t.rootScores;
     searchStartMs = lastOutputMs = nowMs();
-    selectiveDepth = 0;
+    t.selectiveDepth = 0;
     rootSettled = 0;
-    clearKillers();
+    clearKillers(t);
     score = -INFINITE_SCORE;
     int32_t bestScoreEver = -INFINITE_SCORE;
     rootScores[1] = -INFINITE_SCORE;
@@ -168,23 +202,23 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     int iteration = 1;
     p.setInCheck(0);
 
-    Move* root = plyMoves[0].moves;
-    const int n = keepSearchMoves(root, legalMoves(p, root));
+    Move* root = t.plyMoves[0].moves;
+    const int n = keepSearchMoves(root, legalMoves(p, root, t.historyTargets));
     root[n] |= NO_MOVE;
     // Whatever stops the search from here on, a legal move is ready to be played.
     move = root[0];
     if (n == 1 && searchPosition.rules == Rules::CRAZYHOUSE && !gameModes.analyzeMode) return;
     if (n == 0) {
-        rootMoveIndex = 0;
+        t.rootMoveIndex = 0;
         if (searchReport.noLegalMove) searchReport.noLegalMove();
         waitForInput();
         return;
     }
 
-    useTableEntry(root, n, move, score, iteration, skipFirst, bestMoveEver);
+    useTableEntry(t, root, n, move, score, iteration, skipFirst, bestMoveEver);
     if (!gameModes.analyzeMode) {
         const int32_t contempt = std::clamp(gameModes.ratingDifference, -CONTEMPT_LIMIT, CONTEMPT_LIMIT);
-        ttStore(p, 32, NO_MOVE, -contempt, -INFINITE_SCORE, INFINITE_SCORE);
+        tableStore(t, p, 32, NO_MOVE, -contempt, -INFINITE_SCORE, INFINITE_SCORE);
     }
     allocateTime();
     // A depth limit of 1 still searches one iteration; N > 1 searches N - 1.
@@ -196,8 +230,10 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
     finished = false;
     Move previousBest = move;
     int32_t previousScore = score;
+    // The root entry just stored goes to the helpers too, and the allotment is set before they start.
+    startHelpers(maxIterations);
     for (;; ++iteration) {
-        currentIteration = iteration;
+        t.currentIteration = iteration;
         if (iteration >= maxIterations || iteration >= MAX_ITERATIONS) {
             finished = true;
             if (!sittingState.sitting) break;
@@ -206,7 +242,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
                 break;
             }
         }
-        rootMoveIndex = 0;
+        t.rootMoveIndex = 0;
         // The counting rule stretches its target by its own measure instead of doubling.
         const bool doublings = !clockRuleCountsIncrements() && searchPosition.rules == Rules::CRAZYHOUSE;
         if (doublings && score <= LOSING_BADLY && iteration > 5) doubleAllotment();
@@ -219,9 +255,9 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             }
         }
 
-        rootLineCount = 0;
+        t.rootLineCount = 0;
         int32_t s = score;
-        if (!skipFirst) s = searchFirstRootMove(root[0], depthForIteration[iteration], score);
+        if (!skipFirst) s = searchFirstRootMove(t, root[0], depthForIteration[iteration], score);
         skipFirst = false;
         if (searchControl.stopSearch) break;
         score = rootScores[0] = s;
@@ -230,8 +266,8 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             bestScoreEver = s;
             bestMoveEver = root[0];
         }
-        if (wanted > 1) keepLine(root[0], s, wanted);
-        updatePv(0, root[0]);
+        if (wanted > 1) keepLine(t, root[0], s, wanted);
+        updatePv(t, 0, root[0]);
         reportThinking(score);
         // A first move that collapsed below the runner-up deserves more time, if the clock has it.
         if (doublings && s + 80 < rootScores[1] && iteration > 3 &&
@@ -239,21 +275,21 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
             doubleAllotment();
 
         for (int k = 1; k < n; ++k) {
-            rootMoveIndex = k;
-            const int32_t bound = wanted > 1 ? lineBound(wanted) : score;
-            s = searchRootMove(root[k], depthForIteration[iteration], bound);
+            t.rootMoveIndex = k;
+            const int32_t bound = wanted > 1 ? lineBound(t, wanted) : score;
+            s = searchRootMove(t, root[k], depthForIteration[iteration], bound);
             if (searchControl.stopSearch) break;
             rootScores[k] = s;
-            if (wanted > 1 && s > bound) keepLine(root[k], s, wanted);
+            if (wanted > 1 && s > bound) keepLine(t, root[k], s, wanted);
             if (s > score) {
                 move = root[k];
                 score = s;
-                updatePv(0, root[k]);
+                updatePv(t, 0, root[k]);
                 reportThinking(score);
             }
         }
         sortByScore(root, rootScores, n);
-        if (wanted > 1 && searchReport.rootLines) searchReport.rootLines(rootLineCount);
+        if (wanted > 1 && searchReport.rootLines) searchReport.rootLines(t.rootLineCount);
         noteIteration(iteration, move != previousBest, previousScore - score);
         previousBest = move;
         previousScore = score;
@@ -263,6 +299,7 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         if (searchControl.stopSearch) break;
     }
 
+    stopHelpers();
     noteSearchEnded();
     // When losing badly, the move that once looked best is the better hope.
     if (score <= LOSING_BADLY && isMove(bestMoveEver) && !gameModes.analyzeMode) move = bestMoveEver;
@@ -274,5 +311,5 @@ void searchRoot(int maxIterations, Move& move, int32_t& score) {
         searchControl.totalClockTicks += searchEndMs - searchStartMs;
     }
     // A finished search in force mode waits for the next command instead of starting over.
-    if (gameModes.forceMode && currentIteration >= MAX_ITERATIONS) waitForInput();
+    if (gameModes.forceMode && t.currentIteration >= MAX_ITERATIONS) waitForInput();
 }

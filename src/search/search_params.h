@@ -37,6 +37,7 @@ struct SearchParams {
     int32_t nullmargin;  // each this much of the static score over beta adds a ply to the null move's reduction
     int32_t ttbucket;  // table entries one index covers, probed and replaced together; 0 or 1 one
     int32_t iir;       // plies from which a node with no table move is searched a ply shallower
+    int32_t cores;     // threads that search, the main one included
 };
 
 extern SearchParams searchParams;

@@ -2,17 +2,7 @@
 
 #include <utility>
 
-MoveList plyMoves[SEARCH_PLIES];
-Move pvMoves[SEARCH_PLIES][SEARCH_PLIES];
-int32_t pvLength[SEARCH_PLIES];
-int64_t searches;
-int64_t quiesces;
-int32_t currentIteration;
-int32_t selectiveDepth;
 int32_t rootSettled;
-int32_t rootMoveIndex;
-RootLine rootLines[MAX_ROOT_LINES];
-int32_t rootLineCount;
 
 int64_t searchStartMs;
 int64_t searchEndMs;

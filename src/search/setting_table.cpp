@@ -67,6 +67,7 @@ const SettingRow ROWS[] = {
     {"nullmargin", &searchParams.nullmargin, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "nullmargin"},
     {"ttbucket", &searchParams.ttbucket, 0, 4, 0, SHAPE, OFFER_DIALOG, "ttbucket"},
     {"iir", &searchParams.iir, 0, MAX_ITERATIONS, 0, SHAPE, OFFER_DIALOG, "iir"},
+    {"cores", &searchParams.cores, 1, 256, 1, REDO_NOTHING, OFFER_COMMAND_ONLY, "Threads"},
 };
 
 }  // namespace

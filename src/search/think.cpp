@@ -19,6 +19,7 @@
 #include "search/scores.h"
 #include "search/search_control.h"
 #include "search/search_state.h"
+#include "search/search_thread.h"
 #include "search/sitting_clock.h"
 #include "search/sitting_state.h"
 #include "search/time_control.h"
@@ -138,10 +139,11 @@ void endBughouseThink() {
 }  // namespace
 
 void beginSearchCounts() {
-    searchControl.totalSearches += searches;
-    searchControl.totalQuiesces += quiesces;
+    SearchThread& t = mainSearch();
+    searchControl.totalSearches += t.searches;
+    searchControl.totalQuiesces += t.quiesces;
     searchControl.pondering = 0;
-    searches = quiesces = ttHits = ttWrites = 0;
+    t.searches = t.quiesces = t.ttHits = t.ttWrites = 0;
 }
 
 void think(Move& move) {

@@ -11,6 +11,7 @@
 #include "search/search_limits.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/search_thread.h"
 
 int32_t initialClock;
 TurnBudget turnBudget{0, 0, 1.0, 0.0, 0, 0.0};
@@ -197,7 +198,7 @@ void checkTurnClock() {
     if (!turnBudget.byClock) return;
     const double now = double(nowMs());
     const double searched = now - double(searchStartMs);
-    const double callsPerMs = searched >= 1.0 ? double(searches) / searched : FIRST_CALLS_PER_MS;
+    const double callsPerMs = searched >= 1.0 ? double(mainSearch().searches) / searched : FIRST_CALLS_PER_MS;
     const double left = hardLimitMs() - (now - gamePosition.turnStartTime);
     const double gap = std::clamp(left / 2, LEAST_POLL_GAP_MS, MOST_POLL_GAP_MS);
     const double calls = std::clamp(callsPerMs * gap, 1.0, POLL_CALLS);

@@ -1,6 +1,7 @@
 #pragma once
 // Transposition and learn tables, split by side to move.
 
+#include <atomic>
 #include <cstdint>
 
 #include "position/position.h"
@@ -31,6 +32,17 @@ inline uint16_t keyCheckHighOf(uint64_t key) { return uint16_t(key >> 48); }
 inline bool entryMatches(const TTEntry& e, uint64_t key) {
     return e.keyCheck == keyCheckOf(key) && e.keyCheckHigh == keyCheckHighOf(key);
 }
+// In the transposition table `reserved` seals the entry: a hash of its key and data, so
+// that an entry whose halves two threads wrote at once never reads as valid.
+inline uint16_t sealOf(const TTEntry& e, uint64_t key) {
+    const uint64_t data = uint64_t(e.move) | uint64_t(uint16_t(e.score)) << 32 | uint64_t(e.depth) << 48 |
+                          uint64_t(e.flags) << 56;
+    return uint16_t(((data ^ key) * 0x9E3779B97F4A7C15ULL) >> 48);
+}
+inline void sealEntry(TTEntry& e, uint64_t key) { e.reserved = sealOf(e, key); }
+inline bool tableEntryMatches(const TTEntry& e, uint64_t key) {
+    return entryMatches(e, key) && e.reserved == sealOf(e, key);
+}
 inline int entryAge(const TTEntry& e) { return e.flags >> 4; }
 inline Bound entryBound(const TTEntry& e) { return Bound(e.flags & 0x0F); }
 
@@ -39,13 +51,18 @@ extern TTEntry* learnTable[2];
 extern uint64_t ttEntries;
 extern uint64_t ttMask;
 extern uint64_t learnMask;
-extern int32_t ttAge;
-extern int64_t ttHits;
-extern int64_t ttWrites;
+// Moves on with every game move, which may come while helper threads search.
+extern std::atomic<int32_t> ttAge;
 extern int32_t decisivePly;
 
 // The entry of this position, made current; none when its bucket holds no entry of it.
+// Not while other threads search: the entry is read in place.
 TTEntry* ttProbe(const Position& p);
-// alpha and beta are the window the node was searched with.
-void ttStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t alpha, int32_t beta);
+// The same, copied out word by word, safe while other threads store.
+bool ttRead(const Position& p, TTEntry& found);
+// Entry i of a side's table, read safely while threads store.
+TTEntry ttEntryAt(int side, uint64_t i);
+// alpha and beta are the window the node was searched with. True when an entry of an
+// older game move was taken over.
+bool ttStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t alpha, int32_t beta);
 void ttClear();

@@ -13,6 +13,8 @@
 #include "search/search_state.h"
 #include "search/think.h"
 #include "search/ttable.h"
+#include "search/search_thread.h"
+#include "search/thread_pool.h"
 #include "tools/perft.h"
 
 namespace {
@@ -90,10 +92,13 @@ bool setUpLine(const char* line) {
 
 int runBench(int argc, char* argv[]) {
     uint64_t depth = DEFAULT_BENCH_DEPTH;
-    if (argc > 2 && (!parseCount(argv[2], MAX_BENCH_DEPTH, depth) || depth == 0)) {
-        sendText("Usage: quorvanel bench [DEPTH], DEPTH from 1 to 31\n");
+    uint64_t threads = uint64_t(searchParams.cores);
+    if ((argc > 2 && (!parseCount(argv[2], MAX_BENCH_DEPTH, depth) || depth == 0)) ||
+        (argc > 3 && (!parseCount(argv[3], MAX_BENCH_THREADS, threads) || threads == 0))) {
+        sendText("Usage: quorvanel bench [DEPTH [THREADS]], DEPTH from 1 to 31, THREADS from 1 to 256\n");
         return 1;
     }
+    searchParams.cores = int32_t(threads);
     // The depth limit runs iterations 1 to DEPTH and lifts the time limit.
     searchParams.searchDepthLimit = int32_t(depth) + 1;
     int64_t nodes = 0;
@@ -110,9 +115,10 @@ int runBench(int argc, char* argv[]) {
         gamePosition.setEngineColour(gamePosition.sideToMove);
         Move move;
         think(move);
-        nodes += searches + quiesces;
+        nodes += nodesOfAllThreads();
     }
     const int64_t elapsed = nowMs() - start;
+    // Every thread's nodes count: with helpers the total is no longer the signature.
     char text[160];
     std::snprintf(text, sizeof text, "\nNodes searched: %" PRId64 "\nNodes/second: %" PRId64 "\n", nodes,
                   nodes * 1000 / (elapsed > 0 ? elapsed : 1));

@@ -15,6 +15,8 @@
 #include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/ttable.h"
+#include "search/search_thread.h"
+#include "search/thread_pool.h"
 #include "uci/uci_state.h"
 
 namespace {
@@ -51,14 +53,14 @@ void sendInfo(int32_t depth, int32_t score, const Move* line, int length, int mu
     else
         std::snprintf(scoreText, sizeof scoreText, "cp %d", score);
     const int64_t ms = std::max<int64_t>(nowMs() - searchStartMs, 0);
-    const int64_t nodes = searches + quiesces;
+    const int64_t nodes = nodesOfAllThreads();
     const int64_t nps = ms > 0 ? nodes * 1000 / ms : 0;
     char lineNumber[24] = "";
     if (multipv > 0) std::snprintf(lineNumber, sizeof lineNumber, " multipv %d", multipv);
     std::snprintf(text, sizeof text,
                   "info%s depth %d seldepth %d score %s nodes %" PRId64 " nps %" PRId64 " time %" PRId64
                   " hashfull %d%s%s\n",
-                  lineNumber, depth, std::max(selectiveDepth, depth), scoreText, nodes, nps, ms, hashPerMille(),
+                  lineNumber, depth, std::max(mainSearch().selectiveDepth, depth), scoreText, nodes, nps, ms, hashPerMille(),
                   shown > 0 ? " pv" : "", moves);
     sendText(text);
 }
@@ -72,14 +74,14 @@ bool severalLines() { return searchParams.multipv > 1; }
 // lines asked for, each finished iteration reports them all instead of each new best.
 void reportThinking(int32_t score) {
     if (severalLines() && !rootSettled) return;
-    if (!rootSettled) uciState.infoDepth = depthOfIteration(currentIteration);
-    sendInfo(uciState.infoDepth, score, pvMoves[0], pvLength[0], severalLines() ? 1 : 0);
+    if (!rootSettled) uciState.infoDepth = depthOfIteration(mainSearch().currentIteration);
+    sendInfo(uciState.infoDepth, score, mainSearch().pvMoves[0], mainSearch().pvLength[0], severalLines() ? 1 : 0);
 }
 
 void reportRootLines(int32_t count) {
-    uciState.infoDepth = depthOfIteration(currentIteration);
+    uciState.infoDepth = depthOfIteration(mainSearch().currentIteration);
     for (int k = 0; k < count; ++k)
-        sendInfo(uciState.infoDepth, rootLines[k].score, rootLines[k].moves, rootLines[k].length, k + 1);
+        sendInfo(uciState.infoDepth, mainSearch().rootLines[k].score, mainSearch().rootLines[k].moves, mainSearch().rootLines[k].length, k + 1);
 }
 
 void reportAlreadySearched(int32_t iteration, int32_t score, Move move) {
@@ -98,7 +100,7 @@ int32_t hashPerMille() {
     int32_t current = 0;
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < SAMPLED_ENTRIES; ++i) {
-            const TTEntry& e = ttTable[c][i];
+            const TTEntry e = ttEntryAt(c, uint64_t(i));
             if ((e.keyCheck | e.keyCheckHigh) != 0 && entryAge(e) == ttAge) ++current;
         }
     return current * 1000 / (2 * SAMPLED_ENTRIES);

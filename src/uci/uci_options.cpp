@@ -7,6 +7,7 @@
 #include "io/output.h"
 #include "search/game_modes.h"
 #include "search/learn.h"
+#include "search/search_params.h"
 #include "search/setting_table.h"
 #include "search/table_memory.h"
 #include "search/ttable.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr int64_t MEGABYTE = 1048576;
 constexpr int64_t MIN_HASH_MB = int64_t(MIN_TABLE_BYTES) / MEGABYTE;
 constexpr int64_t MAX_HASH_MB = 4096;
-
-constexpr int64_t ONLY_THREAD = 1;
 
 void sendLine(const char* format, const char* name, int64_t a = 0, int64_t b = 0, int64_t c = 0) {
     char text[TEXT_SIZE];
@@ -76,13 +75,8 @@ const SettingRow* uciSetting(const char* name) {
     return nullptr;
 }
 
-// One search thread for now; a client that asks for more must still be served.
-void setThreads(const char* value) {
-    char text[TEXT_SIZE];
-    std::snprintf(text, sizeof text, "info string Threads %.40s: the search runs on %" PRId64 " thread\n", value,
-                  ONLY_THREAD);
-    sendText(text);
-}
+// Listed where clients look for it, beside the table size, instead of among the settings.
+bool isThreadsRow(const SettingRow& row) { return row.field == &searchParams.cores; }
 
 bool setOption(const char* name, const char* value) {
     int32_t flag = 0;
@@ -94,10 +88,6 @@ bool setOption(const char* name, const char* value) {
     }
     if (sameWordAnyCase(name, "Clear Hash")) {
         ttClear();
-        return true;
-    }
-    if (sameWordAnyCase(name, "Threads")) {
-        setThreads(value);
         return true;
     }
     if (sameWordAnyCase(name, "Ponder")) return readCheck(value, uciState.ponderOption);
@@ -124,8 +114,10 @@ void sendOptions() {
     sendLine("option name %s type spin default %" PRId64 " min %" PRId64 " max %" PRId64 "\n", "Hash",
              std::clamp(hashMegabytes(), MIN_HASH_MB, MAX_HASH_MB), MIN_HASH_MB, MAX_HASH_MB);
     sendText("option name Clear Hash type button\n");
-    sendLine("option name %s type spin default %" PRId64 " min %" PRId64 " max %" PRId64 "\n", "Threads", ONLY_THREAD,
-             ONLY_THREAD, ONLY_THREAD);
+    for (const SettingRow& row : settingRows())
+        if (isThreadsRow(row))
+            sendLine("option name %s type spin default %" PRId64 " min %" PRId64 " max %" PRId64 "\n", row.uciName,
+                     *row.field, row.lowest, row.highest);
     sendText("option name Ponder type check default false\n");
     sendText(uciState.analyseMode ? "option name UCI_AnalyseMode type check default true\n"
                                   : "option name UCI_AnalyseMode type check default false\n");
@@ -135,7 +127,7 @@ void sendOptions() {
                               : "option name OwnBook type check default false\n");
     sendText("option name UCI_Variant type combo default crazyhouse var crazyhouse var bughouse\n");
     for (const SettingRow& row : settingRows())
-        if (row.uciName)
+        if (row.uciName && !isThreadsRow(row))
             sendLine("option name %s type spin default %" PRId64 " min %" PRId64 " max %" PRId64 "\n", row.uciName,
                      *row.field, row.lowest, row.highest);
 }

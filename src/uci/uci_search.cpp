@@ -19,6 +19,7 @@
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/ttable.h"
+#include "search/search_thread.h"
 #include "uci/uci_clock.h"
 #include "uci/uci_info.h"
 #include "uci/uci_state.h"
@@ -51,10 +52,10 @@ void setLimits(const GoRequest& go) {
 
 // The reply the line expects, when it is legal after the move.
 Move expectedReply(Move best) {
-    if (pvLength[0] < 2 || pvMoves[0][0] != best) return NO_MOVE;
+    if (mainSearch().pvLength[0] < 2 || mainSearch().pvMoves[0][0] != best) return NO_MOVE;
     Position& p = searchPosition;
     p.makeMove(best);
-    const Move reply = isLegalMove(p, pvMoves[0][1]) ? pvMoves[0][1] : NO_MOVE;
+    const Move reply = isLegalMove(p, mainSearch().pvMoves[0][1]) ? mainSearch().pvMoves[0][1] : NO_MOVE;
     p.unmakeMove();
     return reply;
 }
@@ -62,7 +63,7 @@ Move expectedReply(Move best) {
 void search(const GoRequest& go, Move& best, Move& reply) {
     beginSearchCounts();
     copyPosition(searchPosition, gamePosition);
-    pvLength[0] = 0;
+    mainSearch().pvLength[0] = 0;
     uciState.infoDepth = 1;
     searchControl.stopSearch = uciState.stopRequested;
     searchControl.searchAgain = searchControl.moveNow = 0;
@@ -107,7 +108,7 @@ void checkSearchLimits() {
         double(nowMs()) - gamePosition.turnStartTime >= searchLimits.moveTimeMs)
         stopSearchUnlessSitting();
     if (searchLimits.nodeLimit > 0) {
-        const int64_t left = searchLimits.nodeLimit - (searches + quiesces);
+        const int64_t left = searchLimits.nodeLimit - (mainSearch().searches + mainSearch().quiesces);
         if (left <= 0) stopSearchUnlessSitting();
         else bringNextPollWithin(left);
     }

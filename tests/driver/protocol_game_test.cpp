@@ -29,7 +29,7 @@ const std::string ENGINE_MOVE = "move <engine's choice>";
 
 // The options of xboard's engine dialog come after the other features, before the end.
 const Lines FEATURES = {
-    "feature ping=1 setboard=1 draw=0 sigint=0 analyze=1 memory=1 myname=\"Quorvanel\" "
+    "feature ping=1 setboard=1 draw=0 sigint=0 analyze=1 memory=1 smp=1 myname=\"Quorvanel\" "
     "variants=\"crazyhouse,bughouse\"",
     "feature option=\"Own book -check 1\"",
     "feature option=\"Learning -check 0\"",

@@ -20,6 +20,7 @@
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
 #include "support/stdout_capture.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ struct Output : testing::Test {
         prepareSearch();
         gamePosition = *start;
         searchPosition = *start;
-        currentIteration = 5;
-        searches = 1234;
+        mainSearch().currentIteration = 5;
+        mainSearch().searches = 1234;
     }
     void TearDown() override {
         gameModes.xboardMode = gameModes.analyzeMode = searchControl.stopSearch = 0;
@@ -43,8 +44,8 @@ struct Output : testing::Test {
     // The first `moves` moves of LINE as the principal variation.
     void variation(int moves) {
         const std::vector<Move> all = parseLine();
-        pvLength[0] = moves;
-        for (int i = 0; i < moves; ++i) pvMoves[0][i] = all[size_t(i)];
+        mainSearch().pvLength[0] = moves;
+        for (int i = 0; i < moves; ++i) mainSearch().pvMoves[0][i] = all[size_t(i)];
     }
     std::vector<Move> parseLine() {
         std::vector<Move> moves;
@@ -148,10 +149,10 @@ TEST_F(Output, MatesAreShownAsMovesBeyondOneHundredThousand) {
         ASSERT_EQ(readFen(*start, c.fen, Rules::CRAZYHOUSE), 0);
         gamePosition = searchPosition = *start;
         const auto p = std::make_unique<Position>(*start);  // too big for the stack
-        pvLength[0] = 0;
+        mainSearch().pvLength[0] = 0;
         for (const std::string& w : splitWords(c.line)) {
-            pvMoves[0][pvLength[0]] = parseTestMove(*p, w);
-            p->makeMove(pvMoves[0][pvLength[0]++]);
+            mainSearch().pvMoves[0][mainSearch().pvLength[0]] = parseTestMove(*p, w);
+            p->makeMove(mainSearch().pvMoves[0][mainSearch().pvLength[0]++]);
         }
         startedAgo(40);
         EXPECT_EQ(thinking(c.score), "5 " + std::string(c.shown) + " 40 1234 " + c.line + " \n");
@@ -236,11 +237,11 @@ TEST_F(Output, BughouseSearchesAreSilent) {
 }
 
 TEST_F(Output, TheSummaryHasItsFixedForm) {
-    currentIteration = 9;
-    searches = 40099;
-    quiesces = 4142;
-    ttHits = 7527;
-    ttWrites = int64_t(ttEntries) / 4;
+    mainSearch().currentIteration = 9;
+    mainSearch().searches = 40099;
+    mainSearch().quiesces = 4142;
+    mainSearch().ttHits = 7527;
+    mainSearch().ttWrites = int64_t(ttEntries) / 4;
     searchControl.timeAllotment = 1500.9;
     searchStartMs = 1000;
     searchEndMs = 1017;
@@ -256,21 +257,21 @@ TEST_F(Output, TheSummaryHasItsFixedForm) {
 }
 
 TEST_F(Output, StatusLinesReportTheRootMove) {
-    plyMoves[0].moves[0] = parseLine()[0];
-    plyMoves[0].moves[1] = parseLine()[0] | NO_MOVE;
-    searches = 777;
-    currentIteration = 6;
-    ttWrites = int64_t(ttEntries) / 10 + 1;
+    mainSearch().plyMoves[0].moves[0] = parseLine()[0];
+    mainSearch().plyMoves[0].moves[1] = parseLine()[0] | NO_MOVE;
+    mainSearch().searches = 777;
+    mainSearch().currentIteration = 6;
+    mainSearch().ttWrites = int64_t(ttEntries) / 10 + 1;
     gameModes.xboardMode = 1;
-    rootMoveIndex = 0;
+    mainSearch().rootMoveIndex = 0;
     const auto startedAgo2500 = [](int64_t now) { searchStartMs = now - 2505; };
     EXPECT_EQ(onTime(startedAgo2500, printStatus), "stat01: 250 777 6 0 100 e2e4 \n");
-    rootMoveIndex = 1;  // past the last root move
+    mainSearch().rootMoveIndex = 1;  // past the last root move
     EXPECT_EQ(onTime(startedAgo2500, printStatus), "");
 
     // On a console: at most every four seconds, and only once the search has reported late.
     gameModes.xboardMode = 0;
-    rootMoveIndex = 0;
+    mainSearch().rootMoveIndex = 0;
     const struct {
         int64_t lastStatusAgo;
         bool shown;

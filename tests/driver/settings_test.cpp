@@ -21,6 +21,7 @@
 #include "support/search_fixture.h"
 #include "support/state_snapshot.h"
 #include "support/stdout_capture.h"
+#include "search/search_thread.h"
 
 TEST(Settings, CommandsSetTheirFieldOnly) {
     const StateSnapshot saved = takeSnapshot();
@@ -71,7 +72,7 @@ const char* const TACTICS = "r1b1k2r/ppppqppp/2n2n2/2b1p1N1/2B1P3/2NP4/PPP2PPP/R
 int64_t evalOf(const char* diagram) { return eval(*positionFromDiagram(diagram)); }
 int64_t nodesOf(const char* diagram) {
     searchRootOn(*positionFromDiagram(diagram), 7);
-    return searches + quiesces;
+    return mainSearch().searches + mainSearch().quiesces;
 }
 // With the fitted piece values the single replies of the position come a ply deeper.
 int64_t deeperNodesOf(const char* diagram) {

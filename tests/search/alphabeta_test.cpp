@@ -18,6 +18,7 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct AlphaBeta : testing::Test {
     static int32_t fullWindow(const std::string& diagram, int32_t depth, Rules rules = Rules::CRAZYHOUSE) {
         searchPosition = *node(diagram, rules);
         const uint64_t key = searchPosition.hashKey;
-        const int32_t v = alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, depth, 1, 0);
+        const int32_t v = alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, depth, 1, 0);
         EXPECT_EQ(searchPosition.hashKey, key);
         return v;
     }
@@ -48,9 +49,9 @@ struct AlphaBeta : testing::Test {
         ttClear();
         resetHistory();
         searchPosition = p;
-        searches = 0;
-        alphaBeta(alpha, beta, depth, searchPly, 0);
-        return searches;
+        mainSearch().searches = 0;
+        alphaBeta(mainSearch(), alpha, beta, depth, searchPly, 0);
+        return mainSearch().searches;
     }
 };
 
@@ -125,20 +126,20 @@ TEST_F(AlphaBeta, ChecksAreExtendedOnlyBelowTwiceTheIteration) {
     // White is in check from h4 with two replies, g2g3 and e1e2.
     const auto p = node("rnb1kbnr/pppp1ppp/8/4p3/4P2q/5P2/PPPP2PP/RNBQKBNR w KQkq -");
     const int32_t a = -INFINITE_SCORE, b = INFINITE_SCORE;
-    currentIteration = 3;
+    mainSearch().currentIteration = 3;
     searchParams.checkext = 0;
     const int64_t plain = nodes(*p, a, b, 16, 5);
     EXPECT_EQ(nodes(*p, a, b, 16, 6), plain);
     searchParams.checkext = 3;
     EXPECT_EQ(nodes(*p, a, b, 16, 6), plain) << "search ply 6 is not below 2 * 3";
     EXPECT_NE(nodes(*p, a, b, 16, 5), plain) << "search ply 5 is";
-    currentIteration = 4;
+    mainSearch().currentIteration = 4;
     EXPECT_NE(nodes(*p, a, b, 16, 6), plain) << "search ply 6 is below 2 * 4";
 }
 
 TEST_F(AlphaBeta, ASingleEvasionIsExtendedByForceext) {
     prepareSearch();
-    currentIteration = 10;
+    mainSearch().currentIteration = 10;
     const struct {
         const char* diagram;
         const char* reply;
@@ -158,7 +159,7 @@ TEST_F(AlphaBeta, ASingleEvasionIsExtendedByForceext) {
         searchParams.forceext = c.forceext;
         ttClear();
         searchPosition = *node(c.diagram);
-        alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 4, 1, 0);
+        alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, 4, 1, 0);
         searchPosition.makeMove(parseTestMove(searchPosition, c.reply));
         const TTEntry* e = ttProbe(searchPosition);
         ASSERT_NE(e, nullptr);
@@ -172,9 +173,9 @@ TEST_F(AlphaBeta, AStoppedSearchReturnsAtOnceAndStoresNothing) {
     start->ply = 3;
     searchPosition = *start;
     searchControl.stopSearch = 1;
-    searches = 0;
-    EXPECT_EQ(alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 40, 1, 0), 0);
-    EXPECT_EQ(searches, 1);
+    mainSearch().searches = 0;
+    EXPECT_EQ(alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, 40, 1, 0), 0);
+    EXPECT_EQ(mainSearch().searches, 1);
     EXPECT_EQ(ttProbe(searchPosition), nullptr);
     searchControl.stopSearch = 0;
 }
@@ -187,7 +188,7 @@ TEST_F(AlphaBeta, ChainsOfChecksNeverRunPastThePerPlyStorage) {
     for (int searchPly : {SEARCH_PLIES - 3, SEARCH_PLIES - 2, SEARCH_PLIES - 1}) {
         ttClear();
         searchPosition = *p;
-        const int32_t v = alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 16, searchPly, 0);
+        const int32_t v = alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, 16, searchPly, 0);
         EXPECT_GT(v, -MATE_THRESHOLD) << "search ply " << searchPly;
         EXPECT_LT(v, MATE_THRESHOLD) << "search ply " << searchPly;
         EXPECT_EQ(searchPosition.hashKey, p->hashKey);
@@ -198,8 +199,8 @@ TEST_F(AlphaBeta, ChainsOfChecksNeverRunPastThePerPlyStorage) {
 TEST_F(AlphaBeta, TheVariationFollowsTheBestMoves) {
     prepareSearch();
     searchPosition = *node("6k1/5ppp/8/8/8/8/8/R5K1 w");
-    alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 16, 1, 0);
-    ASSERT_GE(pvLength[1], 1);
-    EXPECT_EQ(pvMoves[1][0], parseTestMove(searchPosition, "a1a8"));
-    EXPECT_EQ(pvLength[1], 1) << "nothing follows a mate";
+    alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, 16, 1, 0);
+    ASSERT_GE(mainSearch().pvLength[1], 1);
+    EXPECT_EQ(mainSearch().pvMoves[1][0], parseTestMove(searchPosition, "a1a8"));
+    EXPECT_EQ(mainSearch().pvLength[1], 1) << "nothing follows a mate";
 }

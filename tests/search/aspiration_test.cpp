@@ -20,6 +20,7 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(Aspiration, TheFirstMoveGetsTheOpenSearchsScoreFromAnyStart) {
         prepareSearch();
         const auto p = positionFromDiagram(c.diagram);
         const Move m = parseTestMove(*p, c.move);
-        currentIteration = 4;
+        mainSearch().currentIteration = 4;
         auto scoreFrom = [&](int32_t aspiration, int32_t previous) {
             searchParams.aspiration = aspiration;
             ttClear();
@@ -99,7 +100,7 @@ TEST_F(Aspiration, TheFirstMoveGetsTheOpenSearchsScoreFromAnyStart) {
             searchControl.stopSearch = 0;
             searchControl.timeAllotment = UNLIMITED_MS;
             searchStartMs = nowMs();
-            return searchFirstRootMove(m, 20, previous);
+            return searchFirstRootMove(mainSearch(), m, 20, previous);
         };
         const int32_t open = scoreFrom(0, 0);
         for (const int32_t previous : {-3000, -40, 0, open - 5, open, open + 5, 700, 5000}) {

@@ -16,6 +16,7 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "search/search_thread.h"
 
 TEST(CapturePruning, AnExchangeLossIsCutAtItsDepthsEdges) {
     const struct {
@@ -81,9 +82,9 @@ TEST(CapturePruning, TheFullWidthNodeSkipsALosingCaptureOnlyWhenAsked) {
         ttClear();
         resetHistory();
         searchPosition = *p;
-        searches = 0;
-        alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 16, 1, 0);
-        counted[margin != 0] = searches;
+        mainSearch().searches = 0;
+        alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, 16, 1, 0);
+        counted[margin != 0] = mainSearch().searches;
     }
     setDefaultSettings();
     EXPECT_LT(counted[1], counted[0]);

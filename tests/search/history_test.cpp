@@ -9,6 +9,7 @@
 #include "position/tables.h"
 #include "search/history.h"
 #include "support/diagram.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -24,24 +25,24 @@ Bitboard bit(const char* name) { return Bitboard(1) << sq(name); }
 
 int targetSquares(Colour side) {
     int n = 0;
-    for (PieceType t = PAWN; t <= KING; ++t) n += popCount(historyTargets[t][side][0]) + popCount(historyTargets[t][side][1]);
+    for (PieceType t = PAWN; t <= KING; ++t) n += popCount(mainSearch().historyTargets[t][side][0]) + popCount(mainSearch().historyTargets[t][side][1]);
     return n;
 }
 
 // A snapshot of every target set, to show what one call changed.
 struct Targets {
     Bitboard sets[7][2][2];
-    Targets() { std::memcpy(sets, historyTargets, sizeof sets); }
+    Targets() { std::memcpy(sets, mainSearch().historyTargets, sizeof sets); }
 };
 
 } // namespace
 
 TEST_F(History, KnightToF3TakesTheFirstWeakerSquare) {
     const Targets before;
-    recordHistory(makeMoveWord(sq("g1"), sq("f3"), KNIGHT), 8, WHITE);
-    EXPECT_EQ(historyCount[sq("f3")][KNIGHT][WHITE][0], 8u);
-    EXPECT_EQ(historyTargets[KNIGHT][WHITE][0], CENTRE | bit("f3"));
-    EXPECT_EQ(historyTargets[PAWN][WHITE][0], CENTRE & ~bit("d3"));
+    recordHistory(mainSearch(), makeMoveWord(sq("g1"), sq("f3"), KNIGHT), 8, WHITE);
+    EXPECT_EQ(mainSearch().historyCount[sq("f3")][KNIGHT][WHITE][0], 8u);
+    EXPECT_EQ(mainSearch().historyTargets[KNIGHT][WHITE][0], CENTRE | bit("f3"));
+    EXPECT_EQ(mainSearch().historyTargets[PAWN][WHITE][0], CENTRE & ~bit("d3"));
     const Targets after;
     for (PieceType t = PAWN; t <= KING; ++t)
         for (Colour c = WHITE; c <= BLACK; ++c)
@@ -51,8 +52,8 @@ TEST_F(History, KnightToF3TakesTheFirstWeakerSquare) {
             }
 
     // Already a target: only the count grows.
-    recordHistory(makeMoveWord(sq("g1"), sq("f3"), KNIGHT), 8, WHITE);
-    EXPECT_EQ(historyCount[sq("f3")][KNIGHT][WHITE][0], 16u);
+    recordHistory(mainSearch(), makeMoveWord(sq("g1"), sq("f3"), KNIGHT), 8, WHITE);
+    EXPECT_EQ(mainSearch().historyCount[sq("f3")][KNIGHT][WHITE][0], 16u);
     EXPECT_EQ(std::memcmp(Targets().sets, after.sets, sizeof after.sets), 0);
 }
 
@@ -67,11 +68,11 @@ TEST_F(History, SquaresAreGivenUpInTypeKindAndSquareOrder) {
     };
     auto prepare = [] {
         resetHistory();
-        for (PieceType t = PAWN; t <= QUEEN; ++t) historyTargets[t][WHITE][1] = bit("a2") | bit("c1") | bit("h7");
+        for (PieceType t = PAWN; t <= QUEEN; ++t) mainSearch().historyTargets[t][WHITE][1] = bit("a2") | bit("c1") | bit("h7");
         std::vector<Candidate> order;
         for (PieceType t = PAWN; t <= QUEEN; ++t)
             for (int k = 0; k <= 1; ++k)
-                for (Bitboard b = historyTargets[t][WHITE][k]; b;) order.push_back({t, k, popLowest(b)});
+                for (Bitboard b = mainSearch().historyTargets[t][WHITE][k]; b;) order.push_back({t, k, popLowest(b)});
         return order;
     };
     // 11 per type: eight board squares, then a2 c1 h7; 42 is the bishop's own drop set.
@@ -80,61 +81,61 @@ TEST_F(History, SquaresAreGivenUpInTypeKindAndSquareOrder) {
         const std::vector<Candidate> order = prepare();
         ASSERT_EQ(order.size(), 55u);
         for (size_t j = 0; j < order.size(); ++j)
-            historyCount[order[j].square][order[j].type][WHITE][order[j].kind] = j < i ? 10 : 9;
+            mainSearch().historyCount[order[j].square][order[j].type][WHITE][order[j].kind] = j < i ? 10 : 9;
         const Targets before;
-        recordHistory(makeDrop(BISHOP, sq("b5")), 10, WHITE);
+        recordHistory(mainSearch(), makeDrop(BISHOP, sq("b5")), 10, WHITE);
         const Candidate& c = order[i];
         for (PieceType t = PAWN; t <= KING; ++t)
             for (int k = 0; k <= 1; ++k) {
                 Bitboard expected = before.sets[t][WHITE][k];
                 if (t == c.type && k == c.kind) expected &= ~(Bitboard(1) << c.square);
                 if (t == BISHOP && k == 1) expected |= bit("b5");
-                EXPECT_EQ(historyTargets[t][WHITE][k], expected) << "candidate " << i << ", set " << t << k;
+                EXPECT_EQ(mainSearch().historyTargets[t][WHITE][k], expected) << "candidate " << i << ", set " << t << k;
             }
     }
 }
 
 TEST_F(History, DropNoStrongerThanEveryCandidateChangesNothing) {
     for (int x = 0; x < 64; ++x)
-        for (PieceType t = PAWN; t <= QUEEN; ++t) historyCount[x][t][BLACK][0] = 6;
+        for (PieceType t = PAWN; t <= QUEEN; ++t) mainSearch().historyCount[x][t][BLACK][0] = 6;
     const Targets before;
-    recordHistory(makeDrop(KNIGHT, sq("f6")), 6, BLACK);
-    EXPECT_EQ(historyCount[sq("f6")][KNIGHT][BLACK][1], 6u);
+    recordHistory(mainSearch(), makeDrop(KNIGHT, sq("f6")), 6, BLACK);
+    EXPECT_EQ(mainSearch().historyCount[sq("f6")][KNIGHT][BLACK][1], 6u);
     EXPECT_EQ(std::memcmp(Targets().sets, before.sets, sizeof before.sets), 0);
 
     // One more and it is strictly higher: the pawn's d3 goes to the knight's drop set.
-    recordHistory(makeDrop(KNIGHT, sq("f6")), 1, BLACK);
-    EXPECT_EQ(historyTargets[KNIGHT][BLACK][1], bit("f6"));
-    EXPECT_EQ(historyTargets[PAWN][BLACK][0], CENTRE & ~bit("d3"));
+    recordHistory(mainSearch(), makeDrop(KNIGHT, sq("f6")), 1, BLACK);
+    EXPECT_EQ(mainSearch().historyTargets[KNIGHT][BLACK][1], bit("f6"));
+    EXPECT_EQ(mainSearch().historyTargets[PAWN][BLACK][0], CENTRE & ~bit("d3"));
 }
 
 TEST_F(History, DepthZeroOnAFreshTableChangesNothing) {
     const Targets before;
-    recordHistory(makeMoveWord(sq("b1"), sq("c3"), KNIGHT), 0, WHITE);
+    recordHistory(mainSearch(), makeMoveWord(sq("b1"), sq("c3"), KNIGHT), 0, WHITE);
     EXPECT_EQ(std::memcmp(Targets().sets, before.sets, sizeof before.sets), 0);
 }
 
 TEST_F(History, BoardMovesAndDropsAreSeparateTargets) {
     // d4 is a pawn board-move target, but a pawn drop there is a different kind.
-    recordHistory(makeDrop(PAWN, sq("d4")), 4, WHITE);
-    EXPECT_EQ(historyCount[sq("d4")][PAWN][WHITE][1], 4u);
-    EXPECT_EQ(historyCount[sq("d4")][PAWN][WHITE][0], 0u);
-    EXPECT_EQ(historyTargets[PAWN][WHITE][1], bit("d4"));
-    EXPECT_EQ(historyTargets[PAWN][WHITE][0], CENTRE & ~bit("d3"));
+    recordHistory(mainSearch(), makeDrop(PAWN, sq("d4")), 4, WHITE);
+    EXPECT_EQ(mainSearch().historyCount[sq("d4")][PAWN][WHITE][1], 4u);
+    EXPECT_EQ(mainSearch().historyCount[sq("d4")][PAWN][WHITE][0], 0u);
+    EXPECT_EQ(mainSearch().historyTargets[PAWN][WHITE][1], bit("d4"));
+    EXPECT_EQ(mainSearch().historyTargets[PAWN][WHITE][0], CENTRE & ~bit("d3"));
 }
 
 TEST_F(History, KingSetsNeverGiveUpSquares) {
     // The only weak squares are the king's; a queen move cannot take them.
-    for (auto& square : historyCount)
+    for (auto& square : mainSearch().historyCount)
         for (PieceType t = PAWN; t <= QUEEN; ++t) square[t][WHITE][0] = 100;
-    historyCount[sq("h5")][QUEEN][WHITE][0] = 0;
+    mainSearch().historyCount[sq("h5")][QUEEN][WHITE][0] = 0;
     const Targets before;
-    recordHistory(makeMoveWord(sq("d1"), sq("h5"), QUEEN), 50, WHITE);
+    recordHistory(mainSearch(), makeMoveWord(sq("d1"), sq("h5"), QUEEN), 50, WHITE);
     EXPECT_EQ(std::memcmp(Targets().sets, before.sets, sizeof before.sets), 0);
     // A king move can still win a square from the others.
-    recordHistory(makeMoveWord(sq("e1"), sq("g1"), KING), 101, WHITE);
-    EXPECT_EQ(historyTargets[KING][WHITE][0], CENTRE | bit("g1"));
-    EXPECT_EQ(historyTargets[PAWN][WHITE][0], CENTRE & ~bit("d3"));
+    recordHistory(mainSearch(), makeMoveWord(sq("e1"), sq("g1"), KING), 101, WHITE);
+    EXPECT_EQ(mainSearch().historyTargets[KING][WHITE][0], CENTRE | bit("g1"));
+    EXPECT_EQ(mainSearch().historyTargets[PAWN][WHITE][0], CENTRE & ~bit("d3"));
 }
 
 TEST_F(History, EachSideKeepsFortyEightTargets) {
@@ -147,13 +148,13 @@ TEST_F(History, EachSideKeepsFortyEightTargets) {
         const PieceType piece = PieceType(1 + random() % 6);
         const int to = int(random() % 64);
         const Move m = random() % 3 == 0 ? makeDrop(piece, to) : makeMoveWord(int(random() % 64), to, piece);
-        const Bitboard kingBefore = historyTargets[KING][side][0] | historyTargets[KING][side][1];
+        const Bitboard kingBefore = mainSearch().historyTargets[KING][side][0] | mainSearch().historyTargets[KING][side][1];
         const Targets before;
-        recordHistory(m, int32_t(random() % 40), side);
+        recordHistory(mainSearch(), m, int32_t(random() % 40), side);
         moved += std::memcmp(Targets().sets, before.sets, sizeof before.sets) != 0;
         EXPECT_EQ(targetSquares(WHITE), 48);
         EXPECT_EQ(targetSquares(BLACK), 48);
-        EXPECT_EQ(kingBefore & ~(historyTargets[KING][side][0] | historyTargets[KING][side][1]), 0u);
+        EXPECT_EQ(kingBefore & ~(mainSearch().historyTargets[KING][side][0] | mainSearch().historyTargets[KING][side][1]), 0u);
         if (i % 500 == 499) ageHistory();
         ASSERT_FALSE(HasFailure()) << "after call " << i;
     }
@@ -161,29 +162,29 @@ TEST_F(History, EachSideKeepsFortyEightTargets) {
 }
 
 TEST_F(History, AgeingDividesEveryCountByFive) {
-    historyCount[sq("a1")][PAWN][WHITE][0] = 14;
-    historyCount[sq("h8")][KING][BLACK][1] = 4;
-    historyCount[sq("e4")][QUEEN][BLACK][0] = 5;
-    historyCount[sq("c7")][BISHOP][WHITE][1] = 1000000000007ULL;
-    historyCount[sq("g2")][ROOK][WHITE][1] = ~0ULL;
+    mainSearch().historyCount[sq("a1")][PAWN][WHITE][0] = 14;
+    mainSearch().historyCount[sq("h8")][KING][BLACK][1] = 4;
+    mainSearch().historyCount[sq("e4")][QUEEN][BLACK][0] = 5;
+    mainSearch().historyCount[sq("c7")][BISHOP][WHITE][1] = 1000000000007ULL;
+    mainSearch().historyCount[sq("g2")][ROOK][WHITE][1] = ~0ULL;
     ageHistory();
-    EXPECT_EQ(historyCount[sq("a1")][PAWN][WHITE][0], 2u);
-    EXPECT_EQ(historyCount[sq("h8")][KING][BLACK][1], 0u);
-    EXPECT_EQ(historyCount[sq("e4")][QUEEN][BLACK][0], 1u);
-    EXPECT_EQ(historyCount[sq("c7")][BISHOP][WHITE][1], 200000000001ULL);
-    EXPECT_EQ(historyCount[sq("g2")][ROOK][WHITE][1], ~0ULL / 5);
+    EXPECT_EQ(mainSearch().historyCount[sq("a1")][PAWN][WHITE][0], 2u);
+    EXPECT_EQ(mainSearch().historyCount[sq("h8")][KING][BLACK][1], 0u);
+    EXPECT_EQ(mainSearch().historyCount[sq("e4")][QUEEN][BLACK][0], 1u);
+    EXPECT_EQ(mainSearch().historyCount[sq("c7")][BISHOP][WHITE][1], 200000000001ULL);
+    EXPECT_EQ(mainSearch().historyCount[sq("g2")][ROOK][WHITE][1], ~0ULL / 5);
     const Targets before;
     ageHistory();
-    EXPECT_EQ(historyCount[sq("a1")][PAWN][WHITE][0], 0u);
+    EXPECT_EQ(mainSearch().historyCount[sq("a1")][PAWN][WHITE][0], 0u);
     EXPECT_EQ(std::memcmp(Targets().sets, before.sets, sizeof before.sets), 0);
 }
 
 TEST_F(History, CountsAreCompared64Bits) {
     // A count above 2^32 beats one that would look larger if truncated to 32 bits.
-    for (auto& square : historyCount)
+    for (auto& square : mainSearch().historyCount)
         for (PieceType t = PAWN; t <= QUEEN; ++t) square[t][WHITE][0] = 0xFFFFFFFFULL;
-    historyCount[sq("a3")][ROOK][WHITE][0] = 0x100000000ULL;
-    recordHistory(makeMoveWord(sq("a1"), sq("a3"), ROOK), 0, WHITE);
-    EXPECT_EQ(historyTargets[ROOK][WHITE][0], CENTRE | bit("a3"));
-    EXPECT_EQ(historyTargets[PAWN][WHITE][0], CENTRE & ~bit("d3"));
+    mainSearch().historyCount[sq("a3")][ROOK][WHITE][0] = 0x100000000ULL;
+    recordHistory(mainSearch(), makeMoveWord(sq("a1"), sq("a3"), ROOK), 0, WHITE);
+    EXPECT_EQ(mainSearch().historyTargets[ROOK][WHITE][0], CENTRE | bit("a3"));
+    EXPECT_EQ(mainSearch().historyTargets[PAWN][WHITE][0], CENTRE & ~bit("d3"));
 }

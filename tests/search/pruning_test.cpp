@@ -18,6 +18,7 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ struct Pruning : testing::Test {
         ttClear();
         resetHistory();
         copyPosition(searchPosition, p);
-        searches = 0;
-        const int32_t v = alphaBeta(alpha, alpha + 1, depth, 1, 0);
+        mainSearch().searches = 0;
+        const int32_t v = alphaBeta(mainSearch(), alpha, alpha + 1, depth, 1, 0);
         EXPECT_EQ(searchPosition.hashKey, p.hashKey);
-        return {v, searches};
+        return {v, mainSearch().searches};
     }
 
     // The position reached again by real moves, so that the plies the threat tests look back
@@ -107,9 +108,9 @@ TEST_F(Pruning, AFutileNodeSkipsItsIdleQuietMovesAndScoresTheirMargin) {
     // In a full window nothing is given up.
     ttClear();
     copyPosition(searchPosition, *start);
-    searches = 0;
-    alphaBeta(s + 325, s + 1000, 13, 1, 0);
-    EXPECT_EQ(searches, 1 + 20);
+    mainSearch().searches = 0;
+    alphaBeta(mainSearch(), s + 325, s + 1000, 13, 1, 0);
+    EXPECT_EQ(mainSearch().searches, 1 + 20);
 }
 
 TEST_F(Pruning, RazoringSettlesANodeByTheLastPliesOnlyWhenTheyStayUnderAlpha) {
@@ -159,7 +160,7 @@ TEST_F(Pruning, MatesAreStillFoundWithEveryRuleOn) {
         ttClear();
         copyPosition(searchPosition, *node(c.diagram, "g1f1 g8f8 f1g1 f8g8"));
         // Past the first move every child is searched in a null window, where the rules apply.
-        EXPECT_EQ(alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, c.depth, 1, 0), c.score) << c.diagram;
+        EXPECT_EQ(alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, c.depth, 1, 0), c.score) << c.diagram;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ protected:
         useClassicEvalWeights();
         resetHistory();
         searchControl.stopSearch = 0;
-        quiesces = 0;
+        mainSearch().quiesces = 0;
     }
     void TearDown() override {
         searchControl.stopSearch = 0;
@@ -38,7 +39,7 @@ protected:
         searchPosition = *positionFromDiagram(diagram, rules);
         static Position before;
         before = searchPosition;
-        const int32_t v = quiesce(alpha, beta, ply);
+        const int32_t v = quiesce(mainSearch(), alpha, beta, ply);
         EXPECT_EQ(std::memcmp(searchPosition.board, before.board, sizeof before.board), 0);
         EXPECT_EQ(searchPosition.hashKey, before.hashKey);
         return v;
@@ -51,7 +52,7 @@ TEST_F(Quiesce, NoCapturesGivesTheStaticScoreUncounted) {
     const char* quiet = "4k3/8/8/8/8/8/4P3/4K3[N] w";
     const int32_t v = run(quiet);
     EXPECT_EQ(v, eval(*positionFromDiagram(quiet)));
-    EXPECT_EQ(quiesces, 0);
+    EXPECT_EQ(mainSearch().quiesces, 0);
 }
 
 TEST_F(Quiesce, WinsAHangingQueen) {
@@ -59,20 +60,20 @@ TEST_F(Quiesce, WinsAHangingQueen) {
     const int32_t standPat = eval(*positionFromDiagram(diagram));
     const int32_t v = run(diagram);
     EXPECT_GT(v, standPat + 300);
-    EXPECT_GE(quiesces, 1);
+    EXPECT_GE(mainSearch().quiesces, 1);
 }
 
 TEST_F(Quiesce, AtThePlyLimitTheStaticScoreStands) {
     const char* diagram = "4k3/8/8/3q4/4P3/8/8/4K3 w";
     EXPECT_EQ(run(diagram, -INFINITE_SCORE, INFINITE_SCORE, SEARCH_PLIES), eval(*positionFromDiagram(diagram)));
-    EXPECT_EQ(quiesces, 0);
+    EXPECT_EQ(mainSearch().quiesces, 0);
 }
 
 TEST_F(Quiesce, StandPatAtBetaSearchesNothing) {
     const char* diagram = "4k3/8/8/3q4/4P3/8/8/4K3 w";
     const int32_t standPat = eval(*positionFromDiagram(diagram));
     EXPECT_EQ(run(diagram, standPat - 10, standPat), standPat);
-    EXPECT_EQ(quiesces, 1);  // counted, but no capture was tried
+    EXPECT_EQ(mainSearch().quiesces, 1);  // counted, but no capture was tried
 }
 
 TEST_F(Quiesce, ACaptureThatExposesTheKingIsNeverChosen) {
@@ -91,7 +92,7 @@ TEST_F(Quiesce, StopReturnsTheStaticScore) {
     const char* diagram = "4k3/8/8/3q4/4P3/8/8/4K3 w";
     searchControl.stopSearch = 1;
     EXPECT_EQ(run(diagram), eval(*positionFromDiagram(diagram)));
-    EXPECT_EQ(quiesces, 0);
+    EXPECT_EQ(mainSearch().quiesces, 0);
 }
 
 TEST_F(Quiesce, InCheckTheEvasionsDecideWhenAsked) {
@@ -154,7 +155,7 @@ TEST_F(Quiesce, AContactDropCheckMatesWhenChecksAreAsked) {
         SCOPED_TRACE(kinds);
         searchParams.qschecks = kinds;
         EXPECT_EQ(run(diagram), mateIn(1));
-        EXPECT_GE(quiesces, 1);
+        EXPECT_GE(mainSearch().quiesces, 1);
     }
 }
 
@@ -206,13 +207,13 @@ TEST_F(Quiesce, AStoredBoundSettlesTheNodeWhenTheTableIsRead) {
         for (int32_t qstt : {0, 1}) {
             prepareSearch();
             useClassicEvalWeights();  // as the searched score was found
-            quiesces = 0;
+            mainSearch().quiesces = 0;
             searchParams.qstt = qstt;
             ttStore(*positionFromDiagram(diagram), 0, NO_MOVE, c.score, c.storedAlpha, c.storedBeta);
             const int32_t v = run(diagram, c.alpha, c.beta);
             if (qstt == 1 && c.settles) {
                 EXPECT_EQ(v, c.score);
-                EXPECT_EQ(quiesces, 0);
+                EXPECT_EQ(mainSearch().quiesces, 0);
             } else {
                 EXPECT_NE(v, c.score);
                 if (c.alpha < searched && searched < c.beta) {

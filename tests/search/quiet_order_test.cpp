@@ -17,6 +17,7 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct QuietOrder : testing::Test {
 Move quiet(const char* from, const char* to, PieceType piece) { return makeMoveWord(sq(from), sq(to), piece); }
 
 int16_t& entryOf(const Position& p, Move m) {
-    return butterflyHistory[p.sideToMove][isDrop(m) ? 64 + movedPiece(m) : moveFrom(m)][moveTo(m)];
+    return mainSearch().butterflyHistory[p.sideToMove][isDrop(m) ? 64 + movedPiece(m) : moveFrom(m)][moveTo(m)];
 }
 
 // The start position after 1. e4 e5, white to move.
@@ -93,12 +94,12 @@ TEST_F(QuietOrder, ThePickerGivesTheBestFirstAndTiesInTheListsOrder) {
     expected.push_back(2);
 
     static QuietPicker picker;
-    startPicking(picker, *p, list, count);
+    startPicking(picker, mainSearch(), *p, list, count);
     std::vector<int> order;
     for (int i; (i = pickNext(picker)) >= 0;) order.push_back(i);
     EXPECT_EQ(order, expected);
 
-    startPicking(picker, *p, list, 0);
+    startPicking(picker, mainSearch(), *p, list, 0);
     EXPECT_EQ(pickNext(picker), -1);
 }
 
@@ -111,19 +112,19 @@ TEST_F(QuietOrder, ACutRewardsTheMoveAndPunishesTheQuietMovesTriedBeforeIt) {
         SCOPED_TRACE(histsort);
         resetHistory();
         searchParams.histsort = histsort;
-        recordQuietCut(*p, cut, 16, tried, 3);
+        recordQuietCut(mainSearch(), *p, cut, 16, tried, 3);
         EXPECT_EQ(entryOf(*p, cut), 512 * histsort);
         EXPECT_EQ(entryOf(*p, a), -512 * histsort);
         EXPECT_EQ(entryOf(*p, b), -512 * histsort);
         EXPECT_EQ(entryOf(*p, untouched), 0);
         // The other side's entries for the same squares are its own.
-        EXPECT_EQ(butterflyHistory[BLACK][sq("g1")][sq("f3")], 0);
+        EXPECT_EQ(mainSearch().butterflyHistory[BLACK][sq("g1")][sq("f3")], 0);
     }
     // A drop has an origin of its own for each piece.
     const Move drop = makeDrop(KNIGHT, sq("f3"));
-    recordQuietCut(*p, drop, 8, &drop, 1);
-    EXPECT_EQ(butterflyHistory[WHITE][64 + KNIGHT][sq("f3")], 128);
-    EXPECT_EQ(butterflyHistory[WHITE][64 + BISHOP][sq("f3")], 0);
+    recordQuietCut(mainSearch(), *p, drop, 8, &drop, 1);
+    EXPECT_EQ(mainSearch().butterflyHistory[WHITE][64 + KNIGHT][sq("f3")], 128);
+    EXPECT_EQ(mainSearch().butterflyHistory[WHITE][64 + BISHOP][sq("f3")], 0);
     EXPECT_EQ(entryOf(*p, cut), 512);
 }
 
@@ -137,18 +138,18 @@ TEST_F(QuietOrder, ContinuationHistoriesCountOnlyAfterTheSameEarlierMoves) {
     const Move cut = quiet("g1", "f3", KNIGHT);
     searchParams.histsort = 1;
     searchParams.conthist = 1;
-    recordQuietCut(*p, cut, 16, &cut, 1);
-    EXPECT_EQ(quietScore(*p, cut), 3 * 512);
+    recordQuietCut(mainSearch(), *p, cut, 16, &cut, 1);
+    EXPECT_EQ(quietScore(mainSearch(), *p, cut), 3 * 512);
     searchParams.conthist = 0;
-    EXPECT_EQ(quietScore(*p, cut), 512);
+    EXPECT_EQ(quietScore(mainSearch(), *p, cut), 512);
     searchParams.conthist = 1;
     // After another reply only the entry for the move two plies back still counts.
-    EXPECT_EQ(quietScore(*other, cut), 2 * 512);
+    EXPECT_EQ(quietScore(mainSearch(), *other, cut), 2 * 512);
     // Without earlier moves (the game's start) only the butterfly counts, and grows.
-    EXPECT_EQ(quietScore(*start, cut), 512);
-    recordQuietCut(*start, cut, 16, &cut, 1);
-    EXPECT_EQ(quietScore(*start, cut), 512 + 512 - 16);
-    EXPECT_EQ(quietScore(*p, cut), 3 * 512 + 496);
+    EXPECT_EQ(quietScore(mainSearch(), *start, cut), 512);
+    recordQuietCut(mainSearch(), *start, cut, 16, &cut, 1);
+    EXPECT_EQ(quietScore(mainSearch(), *start, cut), 512 + 512 - 16);
+    EXPECT_EQ(quietScore(mainSearch(), *p, cut), 3 * 512 + 496);
 }
 
 TEST_F(QuietOrder, TheCountermoveAnswersTheOpponentsLastPieceAndTarget) {
@@ -158,20 +159,20 @@ TEST_F(QuietOrder, TheCountermoveAnswersTheOpponentsLastPieceAndTarget) {
     other->makeMove(quiet("d7", "d5", PAWN));
     const auto start = startPosition();
     const Move cut = quiet("g1", "f3", KNIGHT);
-    recordQuietCut(*p, cut, 16, &cut, 1);
-    EXPECT_EQ(counterMoveIn(*p), NO_MOVE) << "recorded only when asked for";
+    recordQuietCut(mainSearch(), *p, cut, 16, &cut, 1);
+    EXPECT_EQ(counterMoveIn(mainSearch(), *p), NO_MOVE) << "recorded only when asked for";
     searchParams.counter = 1;
-    recordQuietCut(*p, cut, 16, &cut, 1);
-    EXPECT_EQ(counterMoveIn(*p), cut);
-    EXPECT_EQ(counterMoves[WHITE][PAWN][sq("e5")], cut);
+    recordQuietCut(mainSearch(), *p, cut, 16, &cut, 1);
+    EXPECT_EQ(counterMoveIn(mainSearch(), *p), cut);
+    EXPECT_EQ(mainSearch().counterMoves[WHITE][PAWN][sq("e5")], cut);
     // Another reply has no countermove, nor has the game's start.
-    EXPECT_EQ(counterMoveIn(*other), NO_MOVE);
-    EXPECT_EQ(counterMoveIn(*start), NO_MOVE);
+    EXPECT_EQ(counterMoveIn(mainSearch(), *other), NO_MOVE);
+    EXPECT_EQ(counterMoveIn(mainSearch(), *start), NO_MOVE);
     p->makeNullMove();
-    EXPECT_EQ(counterMoveIn(*p), NO_MOVE);
+    EXPECT_EQ(counterMoveIn(mainSearch(), *p), NO_MOVE);
     p->unmakeNullMove();
     resetHistory();
-    EXPECT_EQ(counterMoveIn(*p), NO_MOVE) << "a new game forgets it";
+    EXPECT_EQ(counterMoveIn(mainSearch(), *p), NO_MOVE) << "a new game forgets it";
 }
 
 // The order changes which lines are cut, never what a line is worth: mates stay found.
@@ -191,8 +192,8 @@ TEST_F(QuietOrder, MatesAreFoundWithEveryPartOfTheOrderOn) {
         auto p = positionFromDiagram(c.diagram);
         p->ply = 3;
         searchPosition = *p;
-        EXPECT_EQ(alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, c.depth, 1, 0), c.score);
-        for (const auto& side : butterflyHistory)
+        EXPECT_EQ(alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, c.depth, 1, 0), c.score);
+        for (const auto& side : mainSearch().butterflyHistory)
             for (const auto& from : side)
                 for (const int16_t e : from) ASSERT_LE(std::abs(e), HISTORY_LIMIT);
     }

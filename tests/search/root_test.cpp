@@ -24,6 +24,7 @@
 #include "support/search_fixture.h"
 #include "support/search_report.h"
 #include "support/stdout_capture.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -98,13 +99,13 @@ TEST_F(RootSearch, DepthLimitRunsTheIterationsBeforeIt) {
         prepareSearch();
         const auto p = startPosition();
         const RootResult r = searchRootOn(*p, c.limit);
-        EXPECT_EQ(currentIteration, c.finished + 1);
+        EXPECT_EQ(mainSearch().currentIteration, c.finished + 1);
         EXPECT_EQ(reportedDepth(r.output), c.finished);
         EXPECT_EQ(searchControl.timeAllotment, UNLIMITED_MS);
         const auto checkCopy = std::make_unique<Position>(*p);  // too big for the stack
         Position& check = *checkCopy;
         EXPECT_TRUE(isLegalMove(check, r.move)) << text(r.move);
-        EXPECT_GT(searches, 0);
+        EXPECT_GT(mainSearch().searches, 0);
     }
 }
 
@@ -116,7 +117,7 @@ TEST_F(RootSearch, AStopBeforeTheFirstIterationStillLeavesALegalMove) {
     const auto checkCopy = std::make_unique<Position>(*p);  // too big for the stack
     Position& check = *checkCopy;
     EXPECT_TRUE(isLegalMove(check, r.move)) << std::hex << r.move;
-    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(mainSearch().searches, 0);
     EXPECT_NE(r.output.find("Found move: " + text(r.move) + " "), std::string::npos) << r.output;
 }
 
@@ -127,15 +128,15 @@ TEST_F(RootSearch, ASingleLegalMoveIsPlayedWithoutSearchInCrazyhouseOnly) {
     RootResult r = searchRootOn(*positionFromDiagram(diagram), 0);
     EXPECT_EQ(text(r.move), "e1f2");
     EXPECT_EQ(r.output, "");
-    EXPECT_EQ(searches, 0);
+    EXPECT_EQ(mainSearch().searches, 0);
 
     // Bughouse searches it, for the partner's sake, and stops after one iteration.
     prepareSearch();
     r = searchRootOn(*positionFromDiagram(diagram, Rules::BUGHOUSE), 0);
     EXPECT_EQ(text(r.move), "e1f2");
-    EXPECT_GT(searches, 0);
+    EXPECT_GT(mainSearch().searches, 0);
     // The summary reports the iterations before the one the search stopped in.
-    EXPECT_EQ(currentIteration, 1);
+    EXPECT_EQ(mainSearch().currentIteration, 1);
     EXPECT_EQ(reportedDepth(r.output), 0);
 }
 
@@ -183,7 +184,7 @@ TEST_F(RootSearch, ALostPositionDoublesTheAllotmentFromIterationSix) {
     const RootResult r = searchRootOn(*positionFromDiagram("6k1/5ppp/8/8/8/8/8/R5K1[QQ] b"), 9);
     gameModes.analyzeMode = 0;
     EXPECT_LT(r.score, -MATE_THRESHOLD);
-    EXPECT_EQ(currentIteration, 9);
+    EXPECT_EQ(mainSearch().currentIteration, 9);
     EXPECT_EQ(r.output.find("Found move"), std::string::npos) << "no summary in analysis";
 
     // Analysis shows the mover's view, black's here, and a mate as -100000 less its moves.
@@ -217,9 +218,9 @@ TEST_F(RootSearch, TheSummaryReportsTheSearch) {
     prepareSearch();
     const RootResult r = searchRootOn(*startPosition(), 4);
     const std::string found = "\nFound move: " + text(r.move) + " " + (r.score >= 0 ? "+" : "") +
-                              std::to_string(r.score) + " fply: 3  searches: " + std::to_string(searches) +
-                              " quiesces: " + std::to_string(quiesces) + " \n            T-hits: " +
-                              std::to_string(ttHits) + " T-full: " + std::to_string(ttWrites * 100 / int64_t(ttEntries)) +
+                              std::to_string(r.score) + " fply: 3  searches: " + std::to_string(mainSearch().searches) +
+                              " quiesces: " + std::to_string(mainSearch().quiesces) + " \n            T-hits: " +
+                              std::to_string(mainSearch().ttHits) + " T-full: " + std::to_string(mainSearch().ttWrites * 100 / int64_t(ttEntries)) +
                               " (percent)\nTime      : Time Alloc: 100000000 Clock Ticks Used (in Thousands): ";
     const size_t at = r.output.find(found);
     ASSERT_NE(at, std::string::npos) << r.output;
@@ -233,12 +234,12 @@ TEST_F(RootSearch, ThinkAnswersASingleMoveSilentlyAndAgesTheHistory) {
     prepareSearch();
     gamePosition = *positionFromDiagram("4k3/8/8/8/8/8/5nPP/4B1RK w");
     gamePosition.setEngineColour(WHITE);
-    historyCount[10][PAWN][WHITE][0] = 14;
+    mainSearch().historyCount[10][PAWN][WHITE][0] = 14;
     Move move = NO_MOVE;
     ASSERT_TRUE(beginStdoutCapture());
     think(move);
     EXPECT_EQ(endStdoutCapture(), "");
     EXPECT_EQ(text(move), "e1f2");
-    EXPECT_EQ(searches, 0);
-    EXPECT_EQ(historyCount[10][PAWN][WHITE][0], 2u);
+    EXPECT_EQ(mainSearch().searches, 0);
+    EXPECT_EQ(mainSearch().historyCount[10][PAWN][WHITE][0], 2u);
 }

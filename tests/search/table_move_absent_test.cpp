@@ -15,6 +15,7 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "search/search_thread.h"
 
 namespace {
 
@@ -60,13 +61,13 @@ TEST_F(NoTableMove, TheSearchIsSmallerAndMatesAreStillFound) {
         searchParams.iir = on ? 4 : 0;
         searchPosition = *middle;
         searchPosition.ply = 3;
-        currentIteration = 10;
-        searches = 0;
+        mainSearch().currentIteration = 10;
+        mainSearch().searches = 0;
         searchParams.searchDepthLimit = 10;
         allocateTime();  // unlimited for a depth limit, so no poll of the clock stops it
-        alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 36, 1, 0);
+        alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, 36, 1, 0);
         ASSERT_EQ(searchControl.stopSearch, 0);
-        counted[on] = searches;
+        counted[on] = mainSearch().searches;
     }
     EXPECT_LT(counted[1], counted[0]);
     for (const char* diagram : {"6k1/5p1p/6p1/8/8/8/5PPP/6K1[QR] w", "6k1/5p1p/6p1/8/8/8/5PPP/6K1[QN] w"}) {

@@ -17,8 +17,16 @@
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/search_fixture.h"
+#include "search/search_thread.h"
 
 namespace {
+
+// Entries of an older game move that the stores below took over.
+int64_t ttWrites = 0;
+
+void countedStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t alpha, int32_t beta) {
+    if (ttStore(p, depth, move, score, alpha, beta)) ++ttWrites;
+}
 
 constexpr int BUCKET = 4;
 
@@ -52,6 +60,7 @@ struct BucketTest : testing::Test {
         e.score = 0;
         e.depth = uint8_t(depth);
         e.flags = uint8_t(LOWER_BOUND | (age << 4));
+        sealEntry(e, at(i).hashKey);
     }
 };
 
@@ -62,7 +71,7 @@ TEST_F(BucketTest, TheTableStartsOnACacheLine) {
 }
 
 TEST_F(BucketTest, FourPositionsOfOneIndexLiveSideBySide) {
-    for (int i = 0; i < BUCKET; ++i) ttStore(at(i), 8 + i, NO_MOVE, 10 * i, -100, 100);
+    for (int i = 0; i < BUCKET; ++i) countedStore(at(i), 8 + i, NO_MOVE, 10 * i, -100, 100);
     EXPECT_EQ(ttWrites, BUCKET);
     for (int i = 0; i < BUCKET; ++i) {
         SCOPED_TRACE(i);
@@ -101,7 +110,7 @@ TEST_F(BucketTest, AFifthPositionReplacesTheOldestThenTheShallowest) {
         SCOPED_TRACE(c.name);
         for (int i = 0; i < BUCKET; ++i) place(i, c.age[i], c.depth[i]);
         ttAge = c.currentAge;
-        ttStore(at(BUCKET), 8, NO_MOVE, 77, -100, 100);
+        countedStore(at(BUCKET), 8, NO_MOVE, 77, -100, 100);
         for (int i = 0; i < BUCKET; ++i) EXPECT_EQ(ttProbe(at(i)) == nullptr, i == c.replaced) << i;
         const TTEntry* e = ttProbe(at(BUCKET));
         ASSERT_NE(e, nullptr);
@@ -113,14 +122,14 @@ TEST_F(BucketTest, AFifthPositionReplacesTheOldestThenTheShallowest) {
 // A position already in the bucket is written over in its own entry, under the rule that
 // keeps a deeper result within one game move; no second copy is made.
 TEST_F(BucketTest, APositionKeepsToItsOwnEntry) {
-    for (int i = 0; i < BUCKET; ++i) ttStore(at(i), 20, NO_MOVE, 150, -100, 100);  // lower bounds
+    for (int i = 0; i < BUCKET; ++i) countedStore(at(i), 20, NO_MOVE, 150, -100, 100);  // lower bounds
     const int64_t writes = ttWrites;
-    ttStore(at(2), 12, NO_MOVE, 200, -100, 100);  // shallower bound: kept out
+    countedStore(at(2), 12, NO_MOVE, 200, -100, 100);  // shallower bound: kept out
     EXPECT_EQ(ttProbe(at(2))->score, 150);
-    ttStore(at(2), 12, NO_MOVE, 50, -100, 100);  // exact: written over, in place
+    countedStore(at(2), 12, NO_MOVE, 50, -100, 100);  // exact: written over, in place
     EXPECT_EQ(ttProbe(at(2)), bucket() + 2);
     EXPECT_EQ(ttProbe(at(2))->score, 50);
-    ttStore(at(3), 30, NO_MOVE, 160, -100, 100);  // deeper
+    countedStore(at(3), 30, NO_MOVE, 160, -100, 100);  // deeper
     EXPECT_EQ(ttProbe(at(3)), bucket() + 3);
     EXPECT_EQ(ttProbe(at(3))->score, 160);
     EXPECT_EQ(ttWrites, writes);  // nothing brought to the current age
@@ -128,11 +137,11 @@ TEST_F(BucketTest, APositionKeepsToItsOwnEntry) {
 }
 
 TEST_F(BucketTest, ClearingEmptiesEveryEntryOfTheBucket) {
-    for (int i = 0; i < BUCKET; ++i) ttStore(at(i), 20, NO_MOVE, 0, -100, 100);
+    for (int i = 0; i < BUCKET; ++i) countedStore(at(i), 20, NO_MOVE, 0, -100, 100);
     ttClear();
     for (int i = 0; i < BUCKET; ++i) EXPECT_EQ(ttProbe(at(i)), nullptr) << i;
     const int64_t writes = ttWrites;
-    ttStore(at(3), 1, NO_MOVE, 0, -100, 100);
+    countedStore(at(3), 1, NO_MOVE, 0, -100, 100);
     EXPECT_EQ(ttWrites, writes + 1);
 }
 
@@ -142,7 +151,7 @@ TEST_F(BucketTest, SmallerBucketsAndTheSizeInBytes) {
         SCOPED_TRACE(size);
         searchParams.ttbucket = size;
         for (int i = 0; i < 2; ++i) bucket(1)[i] = TTEntry{};
-        for (int i = 0; i < 3; ++i) ttStore(at(i), 10 + i, NO_MOVE, 0, -100, 100);
+        for (int i = 0; i < 3; ++i) countedStore(at(i), 10 + i, NO_MOVE, 0, -100, 100);
         EXPECT_EQ(ttProbe(at(0)), nullptr);  // the shallowest of the first two gave way
         EXPECT_NE(ttProbe(at(1)), nullptr);
         EXPECT_NE(ttProbe(at(2)), nullptr);
@@ -160,12 +169,12 @@ int64_t nodesOfASearch(int32_t bucket) {
     // Pieces in hand and open kings: many transpositions, and slots shared.
     searchPosition = *positionFromDiagram("r1b1k2r/ppp2ppp/2n5/3qp3/1b6/2NP1N2/PPP2PPP/R1BQKB1R[Pn] w KQkq -");
     searchPosition.ply = 3;
-    currentIteration = 10;
-    searches = 0;
+    mainSearch().currentIteration = 10;
+    mainSearch().searches = 0;
     allocateTime();  // unlimited for a depth limit, so no poll of the clock stops it
-    alphaBeta(-INFINITE_SCORE, INFINITE_SCORE, 36, 1, 0);
+    alphaBeta(mainSearch(), -INFINITE_SCORE, INFINITE_SCORE, 36, 1, 0);
     EXPECT_EQ(searchControl.stopSearch, 0);
-    return searches;
+    return mainSearch().searches;
 }
 
 }  // namespace

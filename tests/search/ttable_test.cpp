@@ -1,5 +1,6 @@
 // Table sizes, the replacement and bound rules of the store, probing and clearing.
 
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,13 @@
 #include "search/table_memory.h"
 
 namespace {
+
+// Entries of an older game move that the stores below took over.
+int64_t ttWrites = 0;
+
+void countedStore(const Position& p, int32_t depth, Move move, int32_t score, int32_t alpha, int32_t beta) {
+    if (ttStore(p, depth, move, score, alpha, beta)) ++ttWrites;
+}
 
 const std::string LEARN_PART = " byte transposition table and 4194304 byte learn table.\n\n";
 
@@ -100,7 +108,7 @@ TEST(TableSizes, ImpossibleSizeLeavesNoTablesAndNoAccess) {
             EXPECT_NE(learnTable[side], nullptr);
         }
         EXPECT_EQ(ttProbe(*p), nullptr);
-        ttStore(*p, 8, NO_MOVE, 0, -100, 100);
+        countedStore(*p, 8, NO_MOVE, 0, -100, 100);
         ttClear();
     }
     EXPECT_EQ(allocateCapturingOutput(MIN_TABLE_BYTES), "Created 16777216" + LEARN_PART);
@@ -141,11 +149,11 @@ TEST(TableSizes, ASizeBeyondTheMemoryBudgetIsRefused) {
 TEST_F(TableTest, StoreWritesTheKeyBoundAndMove) {
     const Move e2e4 = parseTestMove(*p, "e2e4");
     slot().reserved = 0xBEEF;
-    ttStore(*p, 300, e2e4, 57, -100, 100);
+    countedStore(*p, 300, e2e4, 57, -100, 100);
     const TTEntry& e = slot();
     EXPECT_EQ(e.keyCheck, uint32_t(p->hashKey >> 16));
     EXPECT_EQ(e.keyCheckHigh, uint16_t(p->hashKey >> 48));
-    EXPECT_EQ(e.reserved, 0xBEEF);
+    EXPECT_EQ(e.reserved, sealOf(e, p->hashKey));  // whatever it held before
     EXPECT_EQ(e.move, e2e4);
     EXPECT_EQ(e.score, 57);
     EXPECT_EQ(e.depth, 255);  // a depth beyond the field saturates instead of wrapping to 44
@@ -154,12 +162,59 @@ TEST_F(TableTest, StoreWritesTheKeyBoundAndMove) {
     EXPECT_EQ(ttProbe(*p), &e);
     // Without a move the old one keeps its bits, marked as none.
     ttAge = 4;
-    ttStore(*p, 4, NO_MOVE, -57, -100, 100);
+    countedStore(*p, 4, NO_MOVE, -57, -100, 100);
     EXPECT_EQ(slot().move, e2e4 | NO_MOVE);
     EXPECT_EQ(ttWrites, 2);
     // The other side to move has a table of its own.
     p->setSideToMove(BLACK);
     EXPECT_EQ(ttProbe(*p), nullptr);
+}
+
+// Two threads storing the same slot at once may leave the first half of one entry with
+// the second half of the other: no such mix may be read, for this position or another.
+TEST_F(TableTest, AnEntryMadeOfTwoStoresHalvesIsNeverRead) {
+    const Move e2e4 = parseTestMove(*p, "e2e4"), d2d4 = parseTestMove(*p, "d2d4");
+    std::unique_ptr<Position> q = startPosition();
+    q->makeMove(e2e4);
+    q->makeMove(parseTestMove(*q, "e7e5"));
+    ASSERT_EQ(p->sideToMove, q->sideToMove);
+    struct Half {
+        uint64_t words[2];
+    };
+    const auto halves = [](const TTEntry& e) {
+        Half h;
+        std::memcpy(h.words, &e, sizeof e);
+        return h;
+    };
+    countedStore(*p, 40, e2e4, 57, -100, 100);
+    const Half first = halves(slot());
+    countedStore(*p, 80, d2d4, -300, -100, 100);
+    const Half second = halves(slot());
+    TTEntry& qSlot = ttTable[q->sideToMove][q->hashKey & ttMask];
+    countedStore(*q, 12, NO_MOVE, 5, -100, 100);
+    const Half other = halves(qSlot);
+    const struct {
+        const char* what;
+        Half key, data;
+        bool readable;
+    } cases[] = {
+        {"the first store whole", first, first, true},
+        {"the second store whole", second, second, true},
+        {"the first's key half with the second's data", first, second, false},
+        {"the second's key half with the first's data", second, first, false},
+        {"this position's key with another position's data", first, other, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t words[2] = {c.key.words[0], c.data.words[1]};
+        std::memcpy(&slot(), words, sizeof words);
+        TTEntry read{};
+        EXPECT_EQ(ttRead(*p, read), c.readable);
+        EXPECT_EQ(ttProbe(*p) != nullptr, c.readable);
+        if (c.readable) {
+            EXPECT_EQ(read.move, c.data.words[1] == first.words[1] ? e2e4 : d2d4);
+        }
+    }
 }
 
 TEST_F(TableTest, BoundFollowsTheWindowAndMatesAreExactAtDepth128) {
@@ -176,7 +231,7 @@ TEST_F(TableTest, BoundFollowsTheWindowAndMatesAreExactAtDepth128) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.score);
         ttAge = (ttAge + 1) % 8;  // a fresh age, so every store writes
-        ttStore(*p, 12, NO_MOVE, c.score, -100, 100);
+        countedStore(*p, 12, NO_MOVE, c.score, -100, 100);
         EXPECT_EQ(entryBound(slot()), c.bound);
         EXPECT_EQ(slot().depth, c.depth);
         EXPECT_EQ(slot().score, c.score);
@@ -213,9 +268,9 @@ TEST_F(TableTest, ReplacementWithinOneGameMove) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ttAge = (ttAge + 1) % 8;
-        ttStore(*p, c.oldDepth, NO_MOVE, c.oldScore, ALPHA, BETA);
+        countedStore(*p, c.oldDepth, NO_MOVE, c.oldScore, ALPHA, BETA);
         const TTEntry before = slot();
-        ttStore(*p, c.newDepth, NO_MOVE, c.newScore, ALPHA, BETA);
+        countedStore(*p, c.newDepth, NO_MOVE, c.newScore, ALPHA, BETA);
         EXPECT_EQ(slot().score, c.replaced ? c.newScore : before.score);
         EXPECT_EQ(slot().depth, c.replaced ? (c.newScore >= 20000 || c.newScore <= -20000 ? 128 : c.newDepth)
                                            : before.depth);
@@ -223,19 +278,19 @@ TEST_F(TableTest, ReplacementWithinOneGameMove) {
 }
 
 TEST_F(TableTest, AProbeHitMakesAnOldEntryCurrent) {
-    ttStore(*p, 40, NO_MOVE, 150, -100, 100);  // lower bound, depth 40
+    countedStore(*p, 40, NO_MOVE, 150, -100, 100);  // lower bound, depth 40
     ttAge = 4;
     // Old entries give way to anything.
     TTEntry* hit = ttProbe(*p);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(entryAge(*hit), 4);
     const int64_t writes = ttWrites;
-    ttStore(*p, 8, NO_MOVE, 200, -100, 100);
+    countedStore(*p, 8, NO_MOVE, 200, -100, 100);
     EXPECT_EQ(slot().score, 150);  // now current, so the shallower bound is kept
     EXPECT_EQ(ttWrites, writes);
     // Without the probe the same store would have replaced it.
     ttAge = 5;
-    ttStore(*p, 8, NO_MOVE, 200, -100, 100);
+    countedStore(*p, 8, NO_MOVE, 200, -100, 100);
     EXPECT_EQ(slot().score, 200);
     EXPECT_EQ(ttWrites, writes + 1);
 }
@@ -244,8 +299,8 @@ TEST_F(TableTest, ClearUnmatchesEverythingAndMakesItOld) {
     std::unique_ptr<Position> q = startPosition();
     playGameMove(*q, parseTestMove(*q, "e2e4"), 0);
     const Move e2e4 = parseTestMove(*p, "e2e4");
-    ttStore(*p, 40, e2e4, 57, -100, 100);
-    ttStore(*q, 40, NO_MOVE, 150, -100, 100);
+    countedStore(*p, 40, e2e4, 57, -100, 100);
+    countedStore(*q, 40, NO_MOVE, 150, -100, 100);
     ASSERT_NE(ttProbe(*q), nullptr);
     for (int32_t age : {3, 0}) {
         SCOPED_TRACE(age);
@@ -263,9 +318,9 @@ TEST_F(TableTest, ClearUnmatchesEverythingAndMakesItOld) {
     }
     // Every entry counts as old, so the first store writes and is counted, even a shallow one.
     const int64_t writes = ttWrites;
-    ttStore(*p, 1, NO_MOVE, 150, -100, 100);
+    countedStore(*p, 1, NO_MOVE, 150, -100, 100);
     EXPECT_EQ(ttWrites, writes + 1);
     EXPECT_EQ(slot().depth, 1);
-    ttStore(*p, 1, NO_MOVE, 160, -100, 100);
+    countedStore(*p, 1, NO_MOVE, 160, -100, 100);
     EXPECT_EQ(ttWrites, writes + 1);
 }

@@ -14,6 +14,7 @@
 #include "support/engine_fixture.h"
 #include "support/stdout_capture.h"
 #include "search/table_memory.h"
+#include "search/search_thread.h"
 
 void prepareSearch() {
     initEngineForTests();
@@ -34,8 +35,8 @@ void prepareSearch() {
     gameModes.ratingDifference = 0;
     gameModes.learningOn = 0;
     gameModes.gameInProgress = 1;
-    searches = quiesces = ttHits = ttWrites = 0;
-    currentIteration = 1;
+    mainSearch().searches = mainSearch().quiesces = mainSearch().ttHits = mainSearch().ttWrites = 0;
+    mainSearch().currentIteration = 1;
     decisivePly = 0;
 }
 

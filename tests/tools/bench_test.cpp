@@ -59,13 +59,32 @@ TEST(Bench, TheNodeCountIsTheSameOnEveryRun) {
     EXPECT_GT(std::stoll(deeper.nodes.substr(16)), std::stoll(first.nodes.substr(16)));
 }
 
-TEST(Bench, ABadDepthIsRefused) {
-    for (const char* depth : {"0", "32", "x", "-3"}) {
-        SCOPED_TRACE(depth);
-        const BenchRun run = runBench({"bench", depth});
+TEST(Bench, ABadDepthOrThreadCountIsRefused) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"bench", "0"}, {"bench", "32"}, {"bench", "x"}, {"bench", "-3"},
+        {"bench", "4", "0"}, {"bench", "4", "257"}, {"bench", "4", "two"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(arguments.back());
+        const BenchRun run = runBench(arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.rate, "Usage: quorvanel bench [DEPTH], DEPTH from 1 to 31");
+        EXPECT_EQ(run.rate, "Usage: quorvanel bench [DEPTH [THREADS]], DEPTH from 1 to 31, THREADS from 1 to 256");
     }
+}
+
+// One thread is the signature whichever way it is asked for; helpers add their own nodes,
+// and the last thread count asked for wins over the start-up file's.
+TEST(Bench, OneThreadKeepsTheSignatureAndHelpersAddNodes) {
+    const BenchRun plain = runBench({"bench", "5"});
+    const BenchRun one = runBench({"bench", "5", "1"});
+    const BenchRun oneOverFile = runBench({"bench", "5", "1"}, "cores 4\n");
+    const BenchRun four = runBench({"bench", "5", "4"});
+    ASSERT_TRUE(isCountAfter(plain.nodes, "Nodes searched: ")) << plain.nodes;
+    EXPECT_EQ(one.nodes, plain.nodes);
+    EXPECT_EQ(oneOverFile.nodes, plain.nodes);
+    EXPECT_EQ(four.status, 0);
+    ASSERT_TRUE(isCountAfter(four.nodes, "Nodes searched: ")) << four.nodes;
+    EXPECT_GT(std::stoll(four.nodes.substr(16)), std::stoll(plain.nodes.substr(16)));
 }
 
 // The first line of a file of the source tree; empty when it is missing.

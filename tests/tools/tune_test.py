@@ -112,7 +112,7 @@ class ProgressTest(unittest.TestCase):
         # The development factor counts from the start-up file, so it is tuned too; the
         # search limits are not.
         self.assertIn('defactor 3', text)
-        for held in ('sd', 'timerule', 'moveoverhead', 'multipv', 'ttbucket'):
+        for held in ('sd', 'timerule', 'moveoverhead', 'multipv', 'ttbucket', 'cores'):
             self.assertNotIn(held + ' ', text)
         words = {l.split()[0] for l in text.splitlines()}
         self.assertEqual(words, {s.command for s in SETTINGS})
