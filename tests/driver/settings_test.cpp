@@ -77,7 +77,7 @@ int64_t nodesOf(const char* diagram) {
 // With the fitted piece values the single replies of the position come a ply deeper.
 int64_t deeperNodesOf(const char* diagram) {
     searchRootOn(*positionFromDiagram(diagram), 8);
-    return searches + quiesces;
+    return mainSearch().searches + mainSearch().quiesces;
 }
 
 }  // namespace
