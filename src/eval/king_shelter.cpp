@@ -8,57 +8,52 @@ namespace {
 
 constexpr Bitboard FILE_A = 0xFFull;
 constexpr Bitboard EVERY_FILE = 0x0101010101010101ull;  // times a rank pattern of one file
+constexpr Bitboard INNER_RANKS = 0x7Eull * EVERY_FILE;   // where a pawn may be dropped
 
-// The squares of the neighbouring files from which a pawn of that colour could still come to
-// guard s: behind s, since pawns never go back.
+Bitboard filesAround(int file) {
+    const Bitboard own = FILE_A << (8 * file);
+    return own | ((own << 8) & ~FILE_A) | (own >> 8);
+}
+
+// One rank's squares; none off the board.
+Bitboard rankSquares(int rank) { return rank >= 0 && rank <= 7 ? (1ull << rank) * EVERY_FILE : 0; }
+
+// Where a pawn of that colour could still come from to guard s: the neighbouring files,
+// behind s, since pawns never go back.
 Bitboard guardSources(int s, Colour c) {
-    const int file = fileOf(s), rank = rankOf(s);
-    Bitboard files = 0;
-    if (file > 0) files |= FILE_A << (8 * (file - 1));
-    if (file < 7) files |= FILE_A << (8 * (file + 1));
-    const Bitboard below = (1ull << rank) - 1;
-    const Bitboard ranks = c == WHITE ? below : 0xFF & ~(below | (1ull << rank));
+    const Bitboard files = filesAround(fileOf(s)) & ~(FILE_A << (8 * fileOf(s)));
+    const Bitboard below = (1ull << rankOf(s)) - 1;
+    const Bitboard ranks = c == WHITE ? below : 0xFF & ~(below | (1ull << rankOf(s)));
     return files & (ranks * EVERY_FILE);
 }
 
-bool canLandOn(const Position& p, Colour dropper, int s) {
+// The squares the colour could drop something on, empty or not.
+Bitboard dropTargets(const Position& p, Colour dropper) {
     for (PieceType t = ROOK; t <= QUEEN; ++t)
-        if (p.holdings[dropper][t] > 0) return true;
-    return p.holdings[dropper][PAWN] > 0 && rankOf(s) != 0 && rankOf(s) != 7;
+        if (p.holdings[dropper][t] > 0) return ~0ull;
+    return p.holdings[dropper][PAWN] > 0 ? INNER_RANKS : 0;
 }
+
+int ahead(Colour c) { return c == WHITE ? 1 : -1; }
 
 } // namespace
 
 int32_t pawnShelter(const Position& p, Colour king) {
     const int k = p.kingSquare[king];
-    const int ahead = king == WHITE ? 1 : -1;
-    const Bitboard pawns = p.piecesOfType[PAWN] & p.occupiedBy[king];
-    int32_t shelter = 0;
-    for (int file = fileOf(k) - 1; file <= fileOf(k) + 1; ++file) {
-        if (file < 0 || file > 7) continue;
-        for (int step = 1; step <= 2; ++step) {
-            const int rank = rankOf(k) + step * ahead;
-            if (rank < 0 || rank > 7) break;
-            if ((pawns >> makeSquare(file, rank)) & 1) shelter += 3 - step;
-        }
-    }
-    return shelter;
+    const Bitboard pawns = p.piecesOfType[PAWN] & p.occupiedBy[king] & filesAround(fileOf(k));
+    return 2 * popCount(pawns & rankSquares(rankOf(k) + ahead(king))) +
+           popCount(pawns & rankSquares(rankOf(k) + 2 * ahead(king)));
 }
 
 int32_t kingHoles(const Position& p, Colour king) {
     const int k = p.kingSquare[king];
-    const int ahead = king == WHITE ? 1 : -1;
+    const Bitboard front = filesAround(fileOf(k)) &
+                           (rankSquares(rankOf(k) + ahead(king)) | rankSquares(rankOf(k) + 2 * ahead(king)));
     const Bitboard pawns = p.piecesOfType[PAWN] & p.occupiedBy[king];
-    const Bitboard empty = ~p.occupied();
     int32_t holes = 0;
-    for (int file = fileOf(k) - 1; file <= fileOf(k) + 1; ++file) {
-        if (file < 0 || file > 7) continue;
-        for (int step = 1; step <= 2; ++step) {
-            const int rank = rankOf(k) + step * ahead;
-            if (rank < 0 || rank > 7) break;
-            const int s = makeSquare(file, rank);
-            if (((empty >> s) & 1) && !(pawns & guardSources(s, king)) && canLandOn(p, opposite(king), s)) ++holes;
-        }
+    for (Bitboard open = front & ~p.occupied() & dropTargets(p, opposite(king)); open;) {
+        const int s = popLowest(open);
+        holes += !(pawns & guardSources(s, king));
     }
     return holes;
 }
