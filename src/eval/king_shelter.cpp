@@ -10,22 +10,40 @@ constexpr Bitboard FILE_A = 0xFFull;
 constexpr Bitboard EVERY_FILE = 0x0101010101010101ull;  // times a rank pattern of one file
 constexpr Bitboard INNER_RANKS = 0x7Eull * EVERY_FILE;   // where a pawn may be dropped
 
-Bitboard filesAround(int file) {
+constexpr Bitboard filesAround(int file) {
     const Bitboard own = FILE_A << (8 * file);
     return own | ((own << 8) & ~FILE_A) | (own >> 8);
 }
 
 // One rank's squares; none off the board.
-Bitboard rankSquares(int rank) { return rank >= 0 && rank <= 7 ? (1ull << rank) * EVERY_FILE : 0; }
+constexpr Bitboard rankSquares(int rank) { return rank >= 0 && rank <= 7 ? (1ull << rank) * EVERY_FILE : 0; }
 
-// Where a pawn of that colour could still come from to guard s: the neighbouring files,
-// behind s, since pawns never go back.
-Bitboard guardSources(int s, Colour c) {
-    const Bitboard files = filesAround(fileOf(s)) & ~(FILE_A << (8 * fileOf(s)));
-    const Bitboard below = (1ull << rankOf(s)) - 1;
-    const Bitboard ranks = c == WHITE ? below : 0xFF & ~(below | (1ull << rankOf(s)));
-    return files & (ranks * EVERY_FILE);
+// By colour and king square: the squares one and two ranks ahead on the three files, and for
+// each square where a pawn of that colour could still come from to guard it (the neighbouring
+// files, behind it, since pawns never go back).
+struct FrontTables {
+    Bitboard near[2][64];
+    Bitboard far[2][64];
+    Bitboard guardSources[2][64];
+};
+
+constexpr FrontTables makeFrontTables() {
+    FrontTables t{};
+    for (int c = 0; c < 2; ++c) {
+        const int ahead = c == WHITE ? 1 : -1;
+        for (int s = 0; s < 64; ++s) {
+            const int file = s / 8, rank = s % 8;
+            t.near[c][s] = filesAround(file) & rankSquares(rank + ahead);
+            t.far[c][s] = filesAround(file) & rankSquares(rank + 2 * ahead);
+            const Bitboard below = (1ull << rank) - 1;
+            const Bitboard behind = c == WHITE ? below : 0xFF & ~(below | (1ull << rank));
+            t.guardSources[c][s] = (filesAround(file) & ~(FILE_A << (8 * file))) & (behind * EVERY_FILE);
+        }
+    }
+    return t;
 }
+
+constexpr FrontTables FRONT = makeFrontTables();
 
 // The squares the colour could drop something on, empty or not.
 Bitboard dropTargets(const Position& p, Colour dropper) {
@@ -34,27 +52,20 @@ Bitboard dropTargets(const Position& p, Colour dropper) {
     return p.holdings[dropper][PAWN] > 0 ? INNER_RANKS : 0;
 }
 
-int ahead(Colour c) { return c == WHITE ? 1 : -1; }
-
 } // namespace
 
 int32_t pawnShelter(const Position& p, Colour king) {
     const int k = p.kingSquare[king];
-    const Bitboard pawns = p.piecesOfType[PAWN] & p.occupiedBy[king] & filesAround(fileOf(k));
-    return 2 * popCount(pawns & rankSquares(rankOf(k) + ahead(king))) +
-           popCount(pawns & rankSquares(rankOf(k) + 2 * ahead(king)));
+    const Bitboard pawns = p.piecesOfType[PAWN] & p.occupiedBy[king];
+    return 2 * popCount(pawns & FRONT.near[king][k]) + popCount(pawns & FRONT.far[king][k]);
 }
 
 int32_t kingHoles(const Position& p, Colour king) {
     const int k = p.kingSquare[king];
-    const Bitboard front = filesAround(fileOf(k)) &
-                           (rankSquares(rankOf(k) + ahead(king)) | rankSquares(rankOf(k) + 2 * ahead(king)));
     const Bitboard pawns = p.piecesOfType[PAWN] & p.occupiedBy[king];
+    Bitboard open = (FRONT.near[king][k] | FRONT.far[king][k]) & ~p.occupied() & dropTargets(p, opposite(king));
     int32_t holes = 0;
-    for (Bitboard open = front & ~p.occupied() & dropTargets(p, opposite(king)); open;) {
-        const int s = popLowest(open);
-        holes += !(pawns & guardSources(s, king));
-    }
+    while (open) holes += !(pawns & FRONT.guardSources[king][popLowest(open)]);
     return holes;
 }
 
