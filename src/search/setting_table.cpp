@@ -69,7 +69,7 @@ const SettingRow ROWS[] = {
     // The evaluation's drop-chess king terms; data/classic.ini turns them all off.
     {"kingdrop", &evalWeights.kingdrop, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "kingdrop"},
     {"kingshelter", &evalWeights.kingshelter, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "kingshelter"},
-    {"kingholes", &evalWeights.kingholes, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "kingholes"},
+    {"kingholes", &evalWeights.kingholes, -FACTOR_LIMIT, FACTOR_LIMIT, 8, WEIGHT, OFFER_DIALOG, "kingholes"},
     {"kingpsq", &evalWeights.kingpsq, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "kingpsq"},
 };
 

@@ -69,7 +69,7 @@ const Lines FEATURES = {
     "feature option=\"iir -spin 0 0 32\"",
     "feature option=\"kingdrop -spin 0 -1000 1000\"",
     "feature option=\"kingshelter -spin 0 -1000 1000\"",
-    "feature option=\"kingholes -spin 0 -1000 1000\"",
+    "feature option=\"kingholes -spin 8 -1000 1000\"",
     "feature option=\"kingpsq -spin 0 -1000 1000\"",
     "feature done=1",
 };

@@ -146,6 +146,7 @@ TEST_F(KingTerms, KingSquareTermReadsBothKingsEntries) {
 }
 
 TEST_F(KingTerms, EachWeightScalesItsFeatureInTheScore) {
+    evalWeights.kingdrop = evalWeights.kingshelter = evalWeights.kingholes = evalWeights.kingpsq = 0;
     auto p = positionFromDiagram("7k/6pp/8/8/8/5P1P/8/r5K1[QPn] w");
     const int32_t classic = eval(*p);
     EXPECT_EQ(kingSafety(*p), 0);
