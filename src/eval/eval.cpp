@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "eval/eval_settings.h"
+#include "eval/king_safety.h"
 #include "position/piece_square.h"
 #include "position/piece_values.h"
 #include "position/tables.h"
@@ -81,6 +82,7 @@ int32_t opponentHandGaps(const Position& p) {
 // Each king's danger is scaled by what the attacker could drop into it.
 int32_t eval(const Position& p) {
     const int32_t white = p.material + p.pieceSquareSum + kingDanger(p, BLACK) * handFactor(p, WHITE) -
-                          kingDanger(p, WHITE) * handFactor(p, BLACK) + handPresenceBonus(p) + boardControl(p);
+                          kingDanger(p, WHITE) * handFactor(p, BLACK) + handPresenceBonus(p) + boardControl(p) +
+                          kingSafety(p);
     return p.sideToMove == WHITE ? white : -white;
 }

@@ -8,6 +8,10 @@ struct EvalWeights {
     int32_t nkfactor;
     int32_t bcfactor;
     int32_t defactor;  // handed to the piece-square tables when they are built
+    int32_t kingdrop;     // per unit of drop danger: safe empty squares by a king, what could land there
+    int32_t kingshelter;  // per unit of own pawns one (2) or two (1) ranks ahead of the king
+    int32_t kingholes;    // per square ahead of the king no own pawn can guard and the enemy can drop on
+    int32_t kingpsq;      // a further share of the kings' piece-square values, in whole tables
 };
 
 struct PartnerOutlook {

@@ -2,6 +2,9 @@
 
 #include "eval/eval.h"
 #include "eval/eval_settings.h"
+#include "eval/king_drop.h"
+#include "eval/king_shelter.h"
+#include "eval/king_square.h"
 #include "position/piece_square.h"
 #include "position/piece_values.h"
 #include "position/tables.h"
@@ -36,6 +39,10 @@ const EvalTerm TERMS[] = {
     {"nkfactor", &evalWeights.nkfactor, kingDangerFeature, true},
     {"bcfactor", &evalWeights.bcfactor, centreControl, true},
     {"defactor", &evalWeights.defactor, pieceSquareFeature, true},
+    {"kingdrop", &evalWeights.kingdrop, kingDropTerm, false},
+    {"kingshelter", &evalWeights.kingshelter, kingShelterTerm, false},
+    {"kingholes", &evalWeights.kingholes, kingHolesTerm, false},
+    {"kingpsq", &evalWeights.kingpsq, kingSquareTerm, false},
 };
 
 }  // namespace

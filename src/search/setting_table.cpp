@@ -68,6 +68,11 @@ const SettingRow ROWS[] = {
     {"ttbucket", &searchParams.ttbucket, 0, 4, 0, SHAPE, OFFER_DIALOG, "ttbucket"},
     {"iir", &searchParams.iir, 0, MAX_ITERATIONS, 0, SHAPE, OFFER_DIALOG, "iir"},
     {"cores", &searchParams.cores, 1, 256, 1, REDO_NOTHING, OFFER_COMMAND_ONLY, "Threads"},
+    // The evaluation's drop-chess king terms; data/classic.ini turns them all off.
+    {"kingdrop", &evalWeights.kingdrop, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "kingdrop"},
+    {"kingshelter", &evalWeights.kingshelter, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "kingshelter"},
+    {"kingholes", &evalWeights.kingholes, -FACTOR_LIMIT, FACTOR_LIMIT, 8, WEIGHT, OFFER_DIALOG, "kingholes"},
+    {"kingpsq", &evalWeights.kingpsq, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "kingpsq"},
 };
 
 }  // namespace

@@ -67,6 +67,10 @@ const Lines FEATURES = {
     "feature option=\"nullmargin -spin 0 0 10000\"",
     "feature option=\"ttbucket -spin 0 0 4\"",
     "feature option=\"iir -spin 0 0 32\"",
+    "feature option=\"kingdrop -spin 0 -1000 1000\"",
+    "feature option=\"kingshelter -spin 0 -1000 1000\"",
+    "feature option=\"kingholes -spin 8 -1000 1000\"",
+    "feature option=\"kingpsq -spin 0 -1000 1000\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

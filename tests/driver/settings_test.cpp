@@ -67,6 +67,10 @@ TEST(Settings, CommandsSetTheirFieldOnly) {
 namespace {
 
 const char* const TACTICS = "r1b1k2r/ppppqppp/2n2n2/2b1p1N1/2B1P3/2NP4/PPP2PPP/R1BQK2R[PNp] w KQkq -";
+// Open kings and full hands: checks and single replies all through the tree.
+const char* const FORCING = "r4rk1/pp3ppp/2p5/4N3/3q4/6P1/PP3P1P/R2Q1RK1[NBppq] w";
+// Every king term has something to count here.
+const char* const KINGS = "7k/6pp/8/8/8/5P1P/8/r5K1[QPn] w";
 
 // What a setting governs, measured afresh: a position built after the change, or a search.
 int64_t evalOf(const char* diagram) { return eval(*positionFromDiagram(diagram)); }
@@ -101,9 +105,14 @@ TEST(Settings, EachSettingChangesWhatItGovernsUntilTheDefaultsReturn) {
         // Black's king in the open with white pieces in hand and on the board.
         {"nkfactor 20", evalOf, "8/8/4k3/8/3N4/8/8/4K3[QR] w"},
         {"bcfactor 20", evalOf, TACTICS},
+        {"kingdrop 10", evalOf, KINGS},
+        {"kingshelter 10", evalOf, KINGS},
+        {"kingholes 0", evalOf, KINGS},
+        {"kingpsq 3", evalOf, KINGS},
         {"checkext 0", nodesOf, TACTICS},
         {"capext 0", nodesOf, TACTICS},
         {"forceext 0", deeperNodesOf, TACTICS},
+        {"forceext 0", nodesOf, FORCING},
         {"nullreduct 0", nodesOf, TACTICS},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "eval/eval.h"
 #include "eval/eval_settings.h"
+#include "eval/king_shelter.h"
 #include "position/piece_square.h"
 #include "position/piece_values.h"
 #include "position/tables.h"
@@ -114,12 +115,14 @@ TEST_F(Eval, CornerPositionTermByTerm) {
     EXPECT_EQ(boardControl(*p), 5 * (2 - 5 - 2));
     EXPECT_EQ(p->material, -590);
     EXPECT_EQ(p->pieceSquareSum, 0);
-    // -590 + 35 * 2 - 50 * 6 - 25, and the hand holds no rook, knight or pawn.
-    EXPECT_EQ(eval(*p), -845);
+    // g2 g3 h2 h3 are holes for the pawnless white king, and black could drop the queen there.
+    EXPECT_EQ(kingHolesTerm(*p), -4);
+    // -590 + 35 * 2 - 50 * 6 - 25 - 8 * 4, and the hand holds no rook, knight or pawn.
+    EXPECT_EQ(eval(*p), -877);
     bughouseWithoutPartnerRequests(*p);
-    EXPECT_EQ(eval(*p), -845);
+    EXPECT_EQ(eval(*p), -877);
     p->setSideToMove(BLACK);
-    EXPECT_EQ(eval(*p), 845);
+    EXPECT_EQ(eval(*p), 877);
 }
 
 TEST_F(Eval, KingDangerCompoundsOverThreeOpenSquares) {

@@ -6,6 +6,7 @@
 
 #include "driver/settings.h"
 #include "eval/eval.h"
+#include "eval/eval_settings.h"
 #include "search/history.h"
 #include "search/quiesce.h"
 #include "search/scores.h"
@@ -172,7 +173,9 @@ TEST_F(Quiesce, ADistantDropCheckMatesOnlyWhenThoseChecksAreAsked) {
 }
 
 TEST_F(Quiesce, DeltaSkipsACaptureThatCannotReachAlpha) {
-    // exd5 wins a pawn; alpha lies 250 above the static score.
+    // exd5 wins a pawn; alpha lies 250 above the static score. The pawn in hand would also
+    // open holes in front of the bare black king, so that term is left out.
+    evalWeights.kingholes = 0;
     const char* diagram = "4k3/8/8/3p4/4P3/8/8/4K3 w";
     const int32_t standPat = eval(*positionFromDiagram(diagram));
     const int32_t alpha = standPat + 250;

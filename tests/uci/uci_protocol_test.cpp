@@ -145,6 +145,10 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name nullmargin type spin default 0 min 0 max 10000",
         "option name ttbucket type spin default 0 min 0 max 4",
         "option name iir type spin default 0 min 0 max 32",
+        "option name kingdrop type spin default 0 min -1000 max 1000",
+        "option name kingshelter type spin default 0 min -1000 max 1000",
+        "option name kingholes type spin default 8 min -1000 max 1000",
+        "option name kingpsq type spin default 0 min -1000 max 1000",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
