@@ -103,6 +103,7 @@ constexpr const char* CORNER = "7k/8/8/8/8/r7/8/7K[q] w";
 } // namespace
 
 TEST_F(Eval, CornerPositionTermByTerm) {
+    evalWeights.kingholes = 8;  // the classic terms and one drop-chess term beside them
     auto p = positionFromDiagram(CORNER);
     // White zone g1 g2 g3 h1 h2 h3: g2 is worse for the king by more than 10 (T = 1), g3 is
     // empty and attacked (4), the bare king square counts as occupied (6), h3 (10).

@@ -6,6 +6,7 @@
 #include "driver/settings.h"
 #include "driver/startup.h"
 #include "eval/eval_settings.h"
+#include "eval/eval_terms.h"
 #include "position/piece_square.h"
 #include "position/piece_values.h"
 #include "position/tables.h"
@@ -28,6 +29,8 @@ void useClassicEvalWeights() {
     pieceValues.pieceValue[QUEEN] = 390;
     evalWeights.nkfactor = 5;
     evalWeights.bcfactor = 5;
+    for (const EvalTerm& term : evalTerms())
+        if (!term.classic) *term.weight = 0;
 }
 
 std::unique_ptr<Position> startPosition(Rules rules) {
