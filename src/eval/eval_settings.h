@@ -8,6 +8,9 @@ struct EvalWeights {
     int32_t nkfactor;
     int32_t bcfactor;
     int32_t defactor;  // handed to the piece-square tables when they are built
+    int32_t mobility;     // a square reached by a knight, bishop, rook or queen
+    int32_t dropsquares;  // a safe drop square in the enemy half, for a side with a hand
+    int32_t farpieces;    // penalty for a knight, bishop, rook or queen far from both kings
 };
 
 struct PartnerOutlook {

@@ -66,6 +66,10 @@ const SettingRow ROWS[] = {
     {"nullmargin", &searchParams.nullmargin, 0, PIECE_VALUE_LIMIT, 0, SHAPE, OFFER_DIALOG, "nullmargin"},
     {"ttbucket", &searchParams.ttbucket, 0, 4, 0, SHAPE, OFFER_DIALOG, "ttbucket"},
     {"iir", &searchParams.iir, 0, MAX_ITERATIONS, 0, SHAPE, OFFER_DIALOG, "iir"},
+    // The evaluation's terms beyond the classic ones; data/classic.ini turns them all off.
+    {"mobility", &evalWeights.mobility, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "mobility"},
+    {"dropsquares", &evalWeights.dropsquares, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "dropsquares"},
+    {"farpieces", &evalWeights.farpieces, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "farpieces"},
 };
 
 }  // namespace
