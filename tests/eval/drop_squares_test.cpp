@@ -51,7 +51,7 @@ TEST_F(DropSquares, HandCountedPositions) {
     }
 }
 
-TEST_F(DropSquares, RandomGamesMirrorAndStayInTheHalf) {
+TEST_F(DropSquares, RandomGamesCountSquareBySquareAndMirror) {
     int nonZero = 0;
     for (Rules rules : {Rules::CRAZYHOUSE, Rules::BUGHOUSE}) {
         playRandomGames(rules, 43, 6, 120, [&](Position& p) {
@@ -59,6 +59,16 @@ TEST_F(DropSquares, RandomGamesMirrorAndStayInTheHalf) {
                 int held = 0;
                 for (PieceType t = PAWN; t <= QUEEN; ++t) held += p.holdings[c][t];
                 const int32_t n = dropSquaresOf(p, c);
+                // Square by square: empty, in c's far half, off the last rank for pawns alone.
+                int32_t naive = 0;
+                for (int s = 0; s < 64 && held; ++s) {
+                    const int r = c == WHITE ? rankOf(s) : 7 - rankOf(s);
+                    const bool pawnsOnly = held == p.holdings[c][PAWN];
+                    if (p.board[s] == EMPTY && r >= 4 && !(pawnsOnly && r == 7) &&
+                        p.attackCount[opposite(c)][s] <= p.attackCount[c][s])
+                        ++naive;
+                }
+                ASSERT_EQ(n, naive) << "at ply " << p.ply;
                 if (held == 0) {
                     EXPECT_EQ(n, 0);
                 }
