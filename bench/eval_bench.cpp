@@ -6,6 +6,7 @@
 
 #include "bench_game.h"
 #include "eval/eval.h"
+#include "eval/eval_settings.h"
 
 namespace {
 
@@ -29,5 +30,25 @@ void BM_Eval(benchmark::State& state) {
     state.counters["pieces in hand/position"] = double(hands) / int64_t(positions.size());
 }
 BENCHMARK(BM_Eval)->Arg(1)->Arg(0);
+
+} // namespace
+
+namespace {
+
+// Crazyhouse with one drop-game term on at a typical weight: 0 none, 1 mobility,
+// 2 drop squares, 3 far pieces, 4 all three.
+void BM_EvalTerms(benchmark::State& state) {
+    const std::span<Position> positions = benchMiddlegames();
+    const EvalWeights saved = evalWeights;
+    const int64_t which = state.range(0);
+    evalWeights.mobility = which == 1 || which == 4 ? 3 : 0;
+    evalWeights.dropsquares = which == 2 || which == 4 ? 3 : 0;
+    evalWeights.farpieces = which == 3 || which == 4 ? 10 : 0;
+    for (auto _ : state)
+        for (const Position& p : positions) benchmark::DoNotOptimize(eval(p));
+    evalWeights = saved;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(positions.size()));
+}
+BENCHMARK(BM_EvalTerms)->DenseRange(0, 4);
 
 } // namespace

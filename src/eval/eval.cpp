@@ -5,8 +5,11 @@
 
 #include <algorithm>
 
+#include "eval/drop_squares.h"
 #include "eval/eval_settings.h"
+#include "eval/far_pieces.h"
 #include "eval/king_safety.h"
+#include "eval/mobility.h"
 #include "position/piece_square.h"
 #include "position/piece_values.h"
 #include "position/tables.h"
@@ -81,8 +84,10 @@ int32_t opponentHandGaps(const Position& p) {
 
 // Each king's danger is scaled by what the attacker could drop into it.
 int32_t eval(const Position& p) {
-    const int32_t white = p.material + p.pieceSquareSum + kingDanger(p, BLACK) * handFactor(p, WHITE) -
-                          kingDanger(p, WHITE) * handFactor(p, BLACK) + handPresenceBonus(p) + boardControl(p) +
-                          kingSafety(p);
+    int32_t white = p.material + p.pieceSquareSum + kingDanger(p, BLACK) * handFactor(p, WHITE) -
+                    kingDanger(p, WHITE) * handFactor(p, BLACK) + handPresenceBonus(p) + boardControl(p) + kingSafety(p);
+    if (evalWeights.mobility) white += evalWeights.mobility * boardMobilityTerm(p);
+    if (evalWeights.dropsquares) white += evalWeights.dropsquares * dropSquaresTerm(p);
+    if (evalWeights.farpieces) white += evalWeights.farpieces * farPiecesTerm(p);
     return p.sideToMove == WHITE ? white : -white;
 }

@@ -12,6 +12,9 @@ struct EvalWeights {
     int32_t kingshelter;  // per unit of own pawns one (2) or two (1) ranks ahead of the king
     int32_t kingholes;    // per square ahead of the king no own pawn can guard and the enemy can drop on
     int32_t kingpsq;      // a further share of the kings' piece-square values, in whole tables
+    int32_t mobility;     // a square reached by a knight, bishop, rook or queen
+    int32_t dropsquares;  // a safe drop square in the enemy half, for a side with a hand
+    int32_t farpieces;    // penalty for a knight, bishop, rook or queen far from both kings
 };
 
 struct PartnerOutlook {

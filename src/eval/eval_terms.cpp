@@ -1,10 +1,13 @@
 #include "eval/eval_terms.h"
 
 #include "eval/eval.h"
+#include "eval/drop_squares.h"
 #include "eval/eval_settings.h"
+#include "eval/far_pieces.h"
 #include "eval/king_drop.h"
 #include "eval/king_shelter.h"
 #include "eval/king_square.h"
+#include "eval/mobility.h"
 #include "position/piece_square.h"
 #include "position/piece_values.h"
 #include "position/tables.h"
@@ -43,6 +46,9 @@ const EvalTerm TERMS[] = {
     {"kingshelter", &evalWeights.kingshelter, kingShelterTerm, false},
     {"kingholes", &evalWeights.kingholes, kingHolesTerm, false},
     {"kingpsq", &evalWeights.kingpsq, kingSquareTerm, false},
+    {"mobility", &evalWeights.mobility, boardMobilityTerm, false},
+    {"dropsquares", &evalWeights.dropsquares, dropSquaresTerm, false},
+    {"farpieces", &evalWeights.farpieces, farPiecesTerm, false},
 };
 
 }  // namespace

@@ -73,6 +73,10 @@ const SettingRow ROWS[] = {
     {"kingshelter", &evalWeights.kingshelter, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "kingshelter"},
     {"kingholes", &evalWeights.kingholes, -FACTOR_LIMIT, FACTOR_LIMIT, 8, WEIGHT, OFFER_DIALOG, "kingholes"},
     {"kingpsq", &evalWeights.kingpsq, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "kingpsq"},
+    // The evaluation's terms beyond the classic ones; data/classic.ini turns them all off.
+    {"mobility", &evalWeights.mobility, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "mobility"},
+    {"dropsquares", &evalWeights.dropsquares, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "dropsquares"},
+    {"farpieces", &evalWeights.farpieces, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "farpieces"},
 };
 
 }  // namespace

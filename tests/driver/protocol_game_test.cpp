@@ -71,6 +71,9 @@ const Lines FEATURES = {
     "feature option=\"kingshelter -spin 0 -1000 1000\"",
     "feature option=\"kingholes -spin 8 -1000 1000\"",
     "feature option=\"kingpsq -spin 0 -1000 1000\"",
+    "feature option=\"mobility -spin 0 -1000 1000\"",
+    "feature option=\"dropsquares -spin 0 -1000 1000\"",
+    "feature option=\"farpieces -spin 0 -1000 1000\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

@@ -149,6 +149,9 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name kingshelter type spin default 0 min -1000 max 1000",
         "option name kingholes type spin default 8 min -1000 max 1000",
         "option name kingpsq type spin default 0 min -1000 max 1000",
+        "option name mobility type spin default 0 min -1000 max 1000",
+        "option name dropsquares type spin default 0 min -1000 max 1000",
+        "option name farpieces type spin default 0 min -1000 max 1000",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
