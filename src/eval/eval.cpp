@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include "eval/drop_check_squares.h"
 #include "eval/eval_settings.h"
+#include "eval/hand_count.h"
+#include "eval/tempo.h"
 #include "position/piece_square.h"
 #include "position/piece_values.h"
 #include "position/tables.h"
@@ -76,7 +79,10 @@ int32_t opponentHandGaps(const Position& p) {
 
 // Each king's danger is scaled by what the attacker could drop into it.
 int32_t eval(const Position& p) {
-    const int32_t white = p.material + p.pieceSquareSum + kingDanger(p, BLACK) * handFactor(p, WHITE) -
-                          kingDanger(p, WHITE) * handFactor(p, BLACK) + handPresenceBonus(p) + boardControl(p);
+    int32_t white = p.material + p.pieceSquareSum + kingDanger(p, BLACK) * handFactor(p, WHITE) -
+                    kingDanger(p, WHITE) * handFactor(p, BLACK) + handPresenceBonus(p) + boardControl(p);
+    if (evalWeights.handbonus) white += evalWeights.handbonus * handTerm(p);
+    if (evalWeights.tempo) white += evalWeights.tempo * tempoTerm(p);
+    if (evalWeights.dropchecks) white += evalWeights.dropchecks * dropChecksTerm(p);
     return p.sideToMove == WHITE ? white : -white;
 }

@@ -8,6 +8,9 @@ struct EvalWeights {
     int32_t nkfactor;
     int32_t bcfactor;
     int32_t defactor;  // handed to the piece-square tables when they are built
+    int32_t handbonus;   // a piece in hand beyond its value on the board
+    int32_t tempo;       // the side to move's bonus
+    int32_t dropchecks;  // each safe square where a held piece would drop with check
 };
 
 struct PartnerOutlook {

@@ -67,6 +67,9 @@ const Lines FEATURES = {
     "feature option=\"nullmargin -spin 0 0 10000\"",
     "feature option=\"ttbucket -spin 0 0 4\"",
     "feature option=\"iir -spin 0 0 32\"",
+    "feature option=\"handbonus -spin 0 -1000 1000\"",
+    "feature option=\"tempo -spin 0 -1000 1000\"",
+    "feature option=\"dropchecks -spin 0 -1000 1000\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

@@ -11,7 +11,7 @@ import tune  # noqa: E402
 
 SETTINGS = tune.free_settings()
 # An optimum away from the defaults, inside every range.
-OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5, 6, 8, 210, 4, 2, 40, 50, 40, 15, 6, 60, 60, 75, 6]
+OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5, 6, 8, 210, 4, 2, 40, 50, 40, 15, 6, 60, 60, 75, 6, 15, 15, 6]
 
 
 def toy_score(values):
@@ -124,7 +124,8 @@ class ListingTest(unittest.TestCase):
         self.assertEqual(names, ['rvalue', 'nvalue', 'bvalue', 'qvalue', 'checkext', 'capext',
                                  'forceext', 'nullreduct', 'nkfactor', 'bcfactor', 'defactor',
                                  'lmr', 'nullgrow', 'rfp', 'lmp', 'qsevasion', 'seeprune', 'delta',
-                                 'lmrtable', 'aspiration', 'lmrthreat', 'futility', 'razor', 'nullmargin', 'iir'])
+                                 'lmrtable', 'aspiration', 'lmrthreat', 'futility', 'razor', 'nullmargin', 'iir',
+                                 'handbonus', 'tempo', 'dropchecks'])
         self.assertEqual(len(OPTIMUM), len(SETTINGS))
         for t, o in zip(SETTINGS, OPTIMUM):
             self.assertTrue(t.low <= t.default <= t.high and t.low <= o <= t.high, t.name)
