@@ -6,6 +6,7 @@
 
 #include "bench_game.h"
 #include "eval/eval.h"
+#include "eval/eval_settings.h"
 
 namespace {
 
@@ -29,5 +30,18 @@ void BM_Eval(benchmark::State& state) {
     state.counters["pieces in hand/position"] = double(hands) / int64_t(positions.size());
 }
 BENCHMARK(BM_Eval)->Arg(1)->Arg(0);
+
+// Crazyhouse with one of the drop-game weights on: 1 pieces in hand, 2 tempo, 3 drop checks.
+void BM_EvalDropTerm(benchmark::State& state) {
+    const EvalWeights saved = evalWeights;
+    int32_t* weights[] = {&evalWeights.handbonus, &evalWeights.tempo, &evalWeights.dropchecks};
+    *weights[state.range(0) - 1] = 10;
+    const std::span<Position> positions = benchMiddlegames();
+    for (auto _ : state)
+        for (const Position& p : positions) benchmark::DoNotOptimize(eval(p));
+    evalWeights = saved;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(positions.size()));
+}
+BENCHMARK(BM_EvalDropTerm)->DenseRange(1, 3);
 
 } // namespace

@@ -68,7 +68,7 @@ const Lines FEATURES = {
     "feature option=\"ttbucket -spin 0 0 4\"",
     "feature option=\"iir -spin 0 0 32\"",
     "feature option=\"handbonus -spin 0 -1000 1000\"",
-    "feature option=\"tempo -spin 0 -1000 1000\"",
+    "feature option=\"tempo -spin 40 -1000 1000\"",
     "feature option=\"dropchecks -spin 0 -1000 1000\"",
     "feature done=1",
 };

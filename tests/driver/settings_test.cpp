@@ -70,7 +70,7 @@ const char* const TACTICS = "r1b1k2r/ppppqppp/2n2n2/2b1p1N1/2B1P3/2NP4/PPP2PPP/R
 // What a setting governs, measured afresh: a position built after the change, or a search.
 int64_t evalOf(const char* diagram) { return eval(*positionFromDiagram(diagram)); }
 int64_t nodesOf(const char* diagram) {
-    searchRootOn(*positionFromDiagram(diagram), 7);
+    searchRootOn(*positionFromDiagram(diagram), 8);
     return searches + quiesces;
 }
 
@@ -95,6 +95,9 @@ TEST(Settings, EachSettingChangesWhatItGovernsUntilTheDefaultsReturn) {
         // Black's king in the open with white pieces in hand and on the board.
         {"nkfactor 20", evalOf, "8/8/4k3/8/3N4/8/8/4K3[QR] w"},
         {"bcfactor 20", evalOf, TACTICS},
+        {"handbonus 30", evalOf, "4k3/8/8/8/8/8/8/4K3[Q] w"},
+        {"tempo 0", evalOf, "4k3/8/8/8/8/8/8/4K3 w"},
+        {"dropchecks 10", evalOf, "4k3/8/8/8/8/8/8/4K3[N] w"},
         {"checkext 0", nodesOf, TACTICS},
         {"capext 0", nodesOf, TACTICS},
         {"forceext 0", nodesOf, TACTICS},

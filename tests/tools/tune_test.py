@@ -11,7 +11,7 @@ import tune  # noqa: E402
 
 SETTINGS = tune.free_settings()
 # An optimum away from the defaults, inside every range.
-OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5, 6, 8, 210, 4, 2, 40, 50, 40, 15, 6, 60, 60, 75, 6, 15, 15, 6]
+OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5, 6, 8, 210, 4, 2, 40, 50, 40, 15, 6, 60, 60, 75, 6, 15, 55, 6]
 
 
 def toy_score(values):
