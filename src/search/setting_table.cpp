@@ -67,7 +67,7 @@ const SettingRow ROWS[] = {
     {"ttbucket", &searchParams.ttbucket, 0, 4, 0, SHAPE, OFFER_DIALOG, "ttbucket"},
     {"iir", &searchParams.iir, 0, MAX_ITERATIONS, 0, SHAPE, OFFER_DIALOG, "iir"},
     // The evaluation's terms for drop chess beyond the classic ones.
-    {"handbonus", &evalWeights.handbonus, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "handbonus"},
+    {"handbonus", &evalWeights.handbonus, -FACTOR_LIMIT, FACTOR_LIMIT, 30, WEIGHT, OFFER_DIALOG, "handbonus"},
     {"tempo", &evalWeights.tempo, -FACTOR_LIMIT, FACTOR_LIMIT, 40, WEIGHT, OFFER_DIALOG, "tempo"},
     {"dropchecks", &evalWeights.dropchecks, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "dropchecks"},
 };

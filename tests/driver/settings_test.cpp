@@ -95,7 +95,7 @@ TEST(Settings, EachSettingChangesWhatItGovernsUntilTheDefaultsReturn) {
         // Black's king in the open with white pieces in hand and on the board.
         {"nkfactor 20", evalOf, "8/8/4k3/8/3N4/8/8/4K3[QR] w"},
         {"bcfactor 20", evalOf, TACTICS},
-        {"handbonus 30", evalOf, "4k3/8/8/8/8/8/8/4K3[Q] w"},
+        {"handbonus 0", evalOf, "4k3/8/8/8/8/8/8/4K3[Q] w"},
         {"tempo 0", evalOf, "4k3/8/8/8/8/8/8/4K3 w"},
         {"dropchecks 10", evalOf, "4k3/8/8/8/8/8/8/4K3[N] w"},
         {"checkext 0", nodesOf, TACTICS},

@@ -145,7 +145,7 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name nullmargin type spin default 0 min 0 max 10000",
         "option name ttbucket type spin default 0 min 0 max 4",
         "option name iir type spin default 0 min 0 max 32",
-        "option name handbonus type spin default 0 min -1000 max 1000",
+        "option name handbonus type spin default 30 min -1000 max 1000",
         "option name tempo type spin default 40 min -1000 max 1000",
         "option name dropchecks type spin default 0 min -1000 max 1000",
         "uciok",
