@@ -31,6 +31,21 @@ void BM_Eval(benchmark::State& state) {
 }
 BENCHMARK(BM_Eval)->Arg(1)->Arg(0);
 
+// Crazyhouse with at most one of the drop-game weights on: 0 none, 1 pieces in hand,
+// 2 tempo, 3 drop checks.
+void BM_EvalDropTerm(benchmark::State& state) {
+    const EvalWeights saved = evalWeights;
+    evalWeights.handbonus = evalWeights.tempo = evalWeights.dropchecks = 0;
+    int32_t* weights[] = {&evalWeights.handbonus, &evalWeights.tempo, &evalWeights.dropchecks};
+    if (state.range(0) > 0) *weights[state.range(0) - 1] = 10;
+    const std::span<Position> positions = benchMiddlegames();
+    for (auto _ : state)
+        for (const Position& p : positions) benchmark::DoNotOptimize(eval(p));
+    evalWeights = saved;
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(positions.size()));
+}
+BENCHMARK(BM_EvalDropTerm)->DenseRange(0, 3);
+
 } // namespace
 
 namespace {

@@ -51,7 +51,7 @@ STEPS = {'rvalue': 15, 'nvalue': 15, 'bvalue': 15, 'qvalue': 25, 'checkext': 1.5
          'lmr': 1.5, 'nullgrow': 4, 'rfp': 20, 'lmp': 1, 'qsevasion': 1, 'seeprune': 20, 'delta': 25,
          'lmrtable': 15, 'aspiration': 5, 'lmrthreat': 2, 'futility': 20, 'razor': 20, 'nullmargin': 25,
          'iir': 1, 'kingdrop': 1.5, 'kingshelter': 1.5, 'kingholes': 3, 'kingpsq': 1, 'mobility': 1, 'dropsquares': 1,
-         'farpieces': 3}
+         'farpieces': 3, 'handbonus': 5, 'tempo': 5, 'dropchecks': 2}
 # Settings that limit, time or report the search rather than play it are held.
 HELD = {'sd': 'a depth limit', 'timerule': 'a choice of clock rule',
         'moveoverhead': 'time kept back for the line', 'multipv': 'lines reported',

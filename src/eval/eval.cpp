@@ -5,11 +5,14 @@
 
 #include <algorithm>
 
+#include "eval/drop_check_squares.h"
 #include "eval/drop_squares.h"
 #include "eval/eval_settings.h"
 #include "eval/far_pieces.h"
+#include "eval/hand_count.h"
 #include "eval/king_safety.h"
 #include "eval/mobility.h"
+#include "eval/tempo.h"
 #include "position/piece_square.h"
 #include "position/piece_values.h"
 #include "position/tables.h"
@@ -86,6 +89,9 @@ int32_t opponentHandGaps(const Position& p) {
 int32_t eval(const Position& p) {
     int32_t white = p.material + p.pieceSquareSum + kingDanger(p, BLACK) * handFactor(p, WHITE) -
                     kingDanger(p, WHITE) * handFactor(p, BLACK) + handPresenceBonus(p) + boardControl(p) + kingSafety(p);
+    if (evalWeights.handbonus) white += evalWeights.handbonus * handTerm(p);
+    if (evalWeights.tempo) white += evalWeights.tempo * tempoTerm(p);
+    if (evalWeights.dropchecks) white += evalWeights.dropchecks * dropChecksTerm(p);
     if (evalWeights.mobility) white += evalWeights.mobility * boardMobilityTerm(p);
     if (evalWeights.dropsquares) white += evalWeights.dropsquares * dropSquaresTerm(p);
     if (evalWeights.farpieces) white += evalWeights.farpieces * farPiecesTerm(p);

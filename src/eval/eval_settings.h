@@ -15,6 +15,9 @@ struct EvalWeights {
     int32_t mobility;     // a square reached by a knight, bishop, rook or queen
     int32_t dropsquares;  // a safe drop square in the enemy half, for a side with a hand
     int32_t farpieces;    // penalty for a knight, bishop, rook or queen far from both kings
+    int32_t handbonus;   // a piece in hand beyond its value on the board
+    int32_t tempo;       // the side to move's bonus
+    int32_t dropchecks;  // each safe square where a held piece would drop with check
 };
 
 struct PartnerOutlook {

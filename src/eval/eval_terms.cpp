@@ -1,13 +1,16 @@
 #include "eval/eval_terms.h"
 
 #include "eval/eval.h"
+#include "eval/drop_check_squares.h"
 #include "eval/drop_squares.h"
 #include "eval/eval_settings.h"
 #include "eval/far_pieces.h"
+#include "eval/hand_count.h"
 #include "eval/king_drop.h"
 #include "eval/king_shelter.h"
 #include "eval/king_square.h"
 #include "eval/mobility.h"
+#include "eval/tempo.h"
 #include "position/piece_square.h"
 #include "position/piece_values.h"
 #include "position/tables.h"
@@ -49,6 +52,9 @@ const EvalTerm TERMS[] = {
     {"mobility", &evalWeights.mobility, boardMobilityTerm, false},
     {"dropsquares", &evalWeights.dropsquares, dropSquaresTerm, false},
     {"farpieces", &evalWeights.farpieces, farPiecesTerm, false},
+    {"handbonus", &evalWeights.handbonus, handTerm, false},
+    {"tempo", &evalWeights.tempo, tempoTerm, false},
+    {"dropchecks", &evalWeights.dropchecks, dropChecksTerm, false},
 };
 
 }  // namespace

@@ -77,6 +77,10 @@ const SettingRow ROWS[] = {
     {"mobility", &evalWeights.mobility, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "mobility"},
     {"dropsquares", &evalWeights.dropsquares, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "dropsquares"},
     {"farpieces", &evalWeights.farpieces, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "farpieces"},
+    // The evaluation's terms for drop chess beyond the classic ones.
+    {"handbonus", &evalWeights.handbonus, -FACTOR_LIMIT, FACTOR_LIMIT, 30, WEIGHT, OFFER_DIALOG, "handbonus"},
+    {"tempo", &evalWeights.tempo, -FACTOR_LIMIT, FACTOR_LIMIT, 40, WEIGHT, OFFER_DIALOG, "tempo"},
+    {"dropchecks", &evalWeights.dropchecks, -FACTOR_LIMIT, FACTOR_LIMIT, 0, WEIGHT, OFFER_DIALOG, "dropchecks"},
 };
 
 }  // namespace

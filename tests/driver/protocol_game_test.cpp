@@ -74,6 +74,9 @@ const Lines FEATURES = {
     "feature option=\"mobility -spin 0 -1000 1000\"",
     "feature option=\"dropsquares -spin 0 -1000 1000\"",
     "feature option=\"farpieces -spin 0 -1000 1000\"",
+    "feature option=\"handbonus -spin 30 -1000 1000\"",
+    "feature option=\"tempo -spin 40 -1000 1000\"",
+    "feature option=\"dropchecks -spin 0 -1000 1000\"",
     "feature done=1",
 };
 const std::string HELLO = "tellics kibitz Hello from Quorvanel 4kR9 ";

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "eval/drop_squares.h"
-#include "support/colour_mirror.h"
+#include "support/mirror.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/random_games.h"
@@ -45,7 +45,7 @@ TEST_F(DropSquares, HandCountedPositions) {
         EXPECT_EQ(dropSquaresOf(*p, WHITE), c.white) << c.diagram;
         EXPECT_EQ(dropSquaresOf(*p, BLACK), c.black) << c.diagram;
         EXPECT_EQ(dropSquaresTerm(*p), c.white - c.black) << c.diagram;
-        auto m = colourMirror(*p);
+        auto m = mirroredPosition(*p);
         EXPECT_EQ(dropSquaresOf(*m, BLACK), c.white) << c.diagram;
         EXPECT_EQ(dropSquaresOf(*m, WHITE), c.black) << c.diagram;
     }
@@ -77,7 +77,7 @@ TEST_F(DropSquares, RandomGamesCountSquareBySquareAndMirror) {
             }
             nonZero += dropSquaresTerm(p) != 0;
             if (p.ply % 7 == 3) {
-                EXPECT_EQ(dropSquaresTerm(*colourMirror(p)), -dropSquaresTerm(p)) << "at ply " << p.ply;
+                EXPECT_EQ(dropSquaresTerm(*mirroredPosition(p)), -dropSquaresTerm(p)) << "at ply " << p.ply;
             }
         });
     }

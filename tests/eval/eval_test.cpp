@@ -27,6 +27,8 @@ protected:
         saved = takeSnapshot();
         useClassicEvalWeights();
         partnerOutlook.partnerSitting = partnerOutlook.partnerSaidGo = 0;
+        // These are the classic terms' numbers; the drop-game terms have tests of their own.
+        evalWeights.handbonus = evalWeights.tempo = evalWeights.dropchecks = 0;
     }
     void TearDown() override { restoreSnapshot(saved); }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "eval/far_pieces.h"
-#include "support/colour_mirror.h"
+#include "support/mirror.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/random_games.h"
@@ -43,7 +43,7 @@ TEST_F(FarPieces, HandCountedPositions) {
         EXPECT_EQ(farPiecesOf(*p, WHITE), c.white) << c.diagram;
         EXPECT_EQ(farPiecesOf(*p, BLACK), c.black) << c.diagram;
         EXPECT_EQ(farPiecesTerm(*p), c.black - c.white) << c.diagram;
-        auto m = colourMirror(*p);
+        auto m = mirroredPosition(*p);
         EXPECT_EQ(farPiecesOf(*m, BLACK), c.white) << c.diagram;
         EXPECT_EQ(farPiecesOf(*m, WHITE), c.black) << c.diagram;
     }
@@ -55,7 +55,7 @@ TEST_F(FarPieces, RandomGamesMirror) {
         playRandomGames(rules, 47, 6, 120, [&](Position& p) {
             nonZero += farPiecesTerm(p) != 0;
             if (p.ply % 5 == 2) {
-                EXPECT_EQ(farPiecesTerm(*colourMirror(p)), -farPiecesTerm(p)) << "at ply " << p.ply;
+                EXPECT_EQ(farPiecesTerm(*mirroredPosition(p)), -farPiecesTerm(p)) << "at ply " << p.ply;
             }
         });
     }

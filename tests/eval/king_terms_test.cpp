@@ -25,6 +25,7 @@ protected:
     void SetUp() override {
         initEngineForTests();
         saved = takeSnapshot();
+        withoutDropChessTerms();
         partnerOutlook.partnerSitting = partnerOutlook.partnerSaidGo = 0;
     }
     void TearDown() override { restoreSnapshot(saved); }

@@ -5,7 +5,7 @@
 #include "eval/mobility.h"
 #include "position/attacks.h"
 #include "position/tables.h"
-#include "support/colour_mirror.h"
+#include "support/mirror.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
 #include "support/random_games.h"
@@ -60,7 +60,7 @@ TEST_F(Mobility, HandCountedPositions) {
         EXPECT_EQ(mobilityOf(*p, WHITE), c.white) << c.diagram;
         EXPECT_EQ(mobilityOf(*p, BLACK), c.black) << c.diagram;
         EXPECT_EQ(boardMobilityTerm(*p), c.white - c.black) << c.diagram;
-        auto m = colourMirror(*p);
+        auto m = mirroredPosition(*p);
         EXPECT_EQ(mobilityOf(*m, BLACK), c.white) << c.diagram;
         EXPECT_EQ(mobilityOf(*m, WHITE), c.black) << c.diagram;
     }
@@ -86,7 +86,7 @@ TEST_F(Mobility, RandomGamesAgreeWithTheTablesAndTheMirror) {
             }
             nonZero += boardMobilityTerm(p) != 0;
             if (p.ply % 7 == 3) {
-                EXPECT_EQ(boardMobilityTerm(*colourMirror(p)), -boardMobilityTerm(p)) << "at ply " << p.ply;
+                EXPECT_EQ(boardMobilityTerm(*mirroredPosition(p)), -boardMobilityTerm(p)) << "at ply " << p.ply;
             }
         });
     }

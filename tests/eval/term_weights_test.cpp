@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         initEngineForTests();
         saved = takeSnapshot();
-        evalWeights.mobility = evalWeights.dropsquares = evalWeights.farpieces = 0;
+        withoutDropChessTerms();
     }
     void TearDown() override { restoreSnapshot(saved); }
     StateSnapshot saved;

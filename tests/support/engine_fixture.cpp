@@ -29,6 +29,10 @@ void useClassicEvalWeights() {
     pieceValues.pieceValue[QUEEN] = 390;
     evalWeights.nkfactor = 5;
     evalWeights.bcfactor = 5;
+    withoutDropChessTerms();
+}
+
+void withoutDropChessTerms() {
     for (const EvalTerm& term : evalTerms())
         if (!term.classic) *term.weight = 0;
 }

@@ -14,6 +14,8 @@ void initEngineForTests();
 // (the classic ones; the defaults have since been fitted to games). Call before making
 // the positions: the running material sums the values of the moment.
 void useClassicEvalWeights();
+// Every term beyond the classic ones at weight 0, the fitted values left as they are.
+void withoutDropChessTerms();
 
 // A position on the heap (they are too large for the stack), reset to the initial array.
 std::unique_ptr<Position> startPosition(Rules rules = Rules::CRAZYHOUSE);

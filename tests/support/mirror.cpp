@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "support/diagram.h"
+
 namespace {
 
 char swapCase(char c) {
@@ -61,4 +63,8 @@ std::string diagramOf(const Position& p) {
                 out += c == WHITE ? letters[t] : char(std::tolower(static_cast<unsigned char>(letters[t])));
     out += ']';
     return out + (p.sideToMove == WHITE ? " w" : " b");
+}
+
+std::unique_ptr<Position> mirroredPosition(const Position& p) {
+    return positionFromDiagram(mirroredDiagram(diagramOf(p)), p.rules);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Diagrams of positions and of their colour mirrors, for symmetry checks of the evaluation.
 
+#include <memory>
 #include <string>
 
 #include "position/position.h"
@@ -10,3 +11,6 @@ std::string mirroredDiagram(const std::string& diagram);
 
 // The board, hands and turn of p as a diagram (castling and en passant left out).
 std::string diagramOf(const Position& p);
+
+// The colour mirror of p as a position of its own, under the same rules.
+std::unique_ptr<Position> mirroredPosition(const Position& p);

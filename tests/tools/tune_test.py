@@ -10,8 +10,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import tune  # noqa: E402
 
 SETTINGS = tune.free_settings()
-# An optimum away from the defaults, inside every range.
-OPTIMUM = [240, 160, 230, 330, 5, 4, 0, 3, 8, 2, 5, 6, 8, 210, 4, 2, 40, 50, 40, 15, 6, 60, 60, 75, 6, 4, 4, 9, 2, 3, 3, 9]
+# An optimum away from the defaults by so many steps of each setting, inside every range;
+# held as offsets so that a default fitted anew leaves the climb as long as it was.
+OFFSETS = [40, -32, 35, -60, 2, 2, -2, 1, 3, -3, 2, 2, 8, 60, 1, 2, -10, 50, 40, 15, 6, 60, 60, 75, 6, 4, 4, 1, 2,
+           3, 3, 9, -15, 15, 6]
+OPTIMUM = [s.default + o for s, o in zip(SETTINGS, OFFSETS)]
 
 
 def toy_score(values):
@@ -39,9 +42,10 @@ class SpsaTest(unittest.TestCase):
         rng = random.Random(7)
         theta = [float(s.default) for s in SETTINGS]
         start = distance(theta)
-        gains = tune.Gains(a=6.0)
-        # Two dozen settings at once need many small steps; fewer pass or fail by the seed.
-        for k in range(2000):
+        gains = tune.Gains(a=12.0)
+        # Three dozen settings at once need many steps, and a gain to match: with fewer, or
+        # the gain of a dozen settings, the climb passes or fails by the seed.
+        for k in range(3000):
             theta = tune.spsa_step(theta, SETTINGS, k, gains, 'toy', noisy_play(rng, 40))['theta']
         self.assertLess(distance(theta), 0.4 * start)
         self.assertGreater(toy_score(theta), toy_score([s.default for s in SETTINGS]) + 0.1)
@@ -125,8 +129,9 @@ class ListingTest(unittest.TestCase):
                                  'forceext', 'nullreduct', 'nkfactor', 'bcfactor', 'defactor',
                                  'lmr', 'nullgrow', 'rfp', 'lmp', 'qsevasion', 'seeprune', 'delta',
                                  'lmrtable', 'aspiration', 'lmrthreat', 'futility', 'razor', 'nullmargin', 'iir',
-                                 'kingdrop', 'kingshelter', 'kingholes', 'kingpsq', 'mobility', 'dropsquares', 'farpieces'])
-        self.assertEqual(len(OPTIMUM), len(SETTINGS))
+                                 'kingdrop', 'kingshelter', 'kingholes', 'kingpsq', 'mobility', 'dropsquares', 'farpieces',
+                                 'handbonus', 'tempo', 'dropchecks'])
+        self.assertEqual(len(OFFSETS), len(SETTINGS))
         for t, o in zip(SETTINGS, OPTIMUM):
             self.assertTrue(t.low <= t.default <= t.high and t.low <= o <= t.high, t.name)
 

@@ -152,6 +152,9 @@ TEST(UciProtocol, HandshakeNamesTheEngineAndListsEveryOptionThenUciok) {
         "option name mobility type spin default 0 min -1000 max 1000",
         "option name dropsquares type spin default 0 min -1000 max 1000",
         "option name farpieces type spin default 0 min -1000 max 1000",
+        "option name handbonus type spin default 30 min -1000 max 1000",
+        "option name tempo type spin default 40 min -1000 max 1000",
+        "option name dropchecks type spin default 0 min -1000 max 1000",
         "uciok",
     };
     EXPECT_EQ(seen, expected);
