@@ -7,6 +7,7 @@
 #include "bench_game.h"
 #include "eval/eval.h"
 #include "eval/eval_settings.h"
+#include "eval/eval_terms.h"
 
 namespace {
 
@@ -31,39 +32,33 @@ void BM_Eval(benchmark::State& state) {
 }
 BENCHMARK(BM_Eval)->Arg(1)->Arg(0);
 
-// Crazyhouse with at most one of the drop-game weights on: 0 none, 1 pieces in hand,
-// 2 tempo, 3 drop checks.
-void BM_EvalDropTerm(benchmark::State& state) {
+// The drop-game terms one at a time, each at weight 4 with every other one off (argument k
+// for the k-th), beside all of them off (0) and the defaults as they stand (the last).
+int dropTermCount() {
+    int n = 0;
+    for (const EvalTerm& term : evalTerms()) n += !term.classic;
+    return n;
+}
+
+void BM_EvalTerm(benchmark::State& state) {
     const EvalWeights saved = evalWeights;
-    evalWeights.handbonus = evalWeights.tempo = evalWeights.dropchecks = 0;
-    int32_t* weights[] = {&evalWeights.handbonus, &evalWeights.tempo, &evalWeights.dropchecks};
-    if (state.range(0) > 0) *weights[state.range(0) - 1] = 10;
+    const int which = int(state.range(0));
+    if (which <= dropTermCount()) {
+        int k = 0;
+        for (const EvalTerm& term : evalTerms()) {
+            if (term.classic) continue;
+            *term.weight = ++k == which ? 4 : 0;
+            if (k == which) state.SetLabel(term.name);
+        }
+    } else {
+        state.SetLabel("defaults");
+    }
     const std::span<Position> positions = benchMiddlegames();
     for (auto _ : state)
         for (const Position& p : positions) benchmark::DoNotOptimize(eval(p));
     evalWeights = saved;
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(positions.size()));
 }
-BENCHMARK(BM_EvalDropTerm)->DenseRange(0, 3);
-
-} // namespace
-
-namespace {
-
-// Crazyhouse with one drop-game term on at a typical weight: 0 none, 1 mobility,
-// 2 drop squares, 3 far pieces, 4 all three.
-void BM_EvalTerms(benchmark::State& state) {
-    const std::span<Position> positions = benchMiddlegames();
-    const EvalWeights saved = evalWeights;
-    const int64_t which = state.range(0);
-    evalWeights.mobility = which == 1 || which == 4 ? 3 : 0;
-    evalWeights.dropsquares = which == 2 || which == 4 ? 3 : 0;
-    evalWeights.farpieces = which == 3 || which == 4 ? 10 : 0;
-    for (auto _ : state)
-        for (const Position& p : positions) benchmark::DoNotOptimize(eval(p));
-    evalWeights = saved;
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(positions.size()));
-}
-BENCHMARK(BM_EvalTerms)->DenseRange(0, 4);
+BENCHMARK(BM_EvalTerm)->DenseRange(0, dropTermCount() + 1);
 
 } // namespace

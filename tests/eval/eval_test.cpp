@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include "position/tables.h"
 #include "support/diagram.h"
 #include "support/engine_fixture.h"
+#include "support/mirror.h"
 #include "support/random_games.h"
 #include "support/state_snapshot.h"
 
@@ -39,64 +39,6 @@ protected:
 
     StateSnapshot saved;
 };
-
-char swapCase(char c) {
-    if (std::isupper(static_cast<unsigned char>(c))) return char(std::tolower(static_cast<unsigned char>(c)));
-    return char(std::toupper(static_cast<unsigned char>(c)));
-}
-
-// The same diagram seen from the other side: ranks mirrored, colours, hands and turn swapped.
-std::string flipped(const std::string& diagram) {
-    const size_t space = diagram.find(' ');
-    const std::string placement = diagram.substr(0, space);
-    const std::string side = space == std::string::npos ? "w" : diagram.substr(space + 1, 1);
-    const size_t bracket = placement.find('[');
-    const std::string board = placement.substr(0, bracket);
-    std::vector<std::string> ranks;
-    for (size_t start = 0;;) {
-        const size_t slash = board.find('/', start);
-        ranks.push_back(board.substr(start, slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    std::string out;
-    for (auto r = ranks.rbegin(); r != ranks.rend(); ++r) {
-        if (!out.empty()) out += '/';
-        for (char c : *r) out += swapCase(c);
-    }
-    if (bracket != std::string::npos)
-        for (char c : placement.substr(bracket)) out += swapCase(c);
-    return out + (side == "w" ? " b" : " w");
-}
-
-// The board, hands and turn of p as a diagram (castling and en passant do not matter here).
-std::string diagramOf(const Position& p) {
-    const char* letters = ".PRNBQK";
-    std::string out;
-    for (int rank = 7; rank >= 0; --rank) {
-        int gap = 0;
-        for (int file = 0; file < 8; ++file) {
-            const int s = makeSquare(file, rank);
-            if (p.board[s] == EMPTY) {
-                ++gap;
-                continue;
-            }
-            if (gap) out += char('0' + gap);
-            gap = 0;
-            const char c = letters[p.board[s]];
-            out += (p.occupiedBy[BLACK] >> s) & 1 ? char(std::tolower(c)) : c;
-        }
-        if (gap) out += char('0' + gap);
-        if (rank) out += '/';
-    }
-    out += '[';
-    for (Colour c = WHITE; c <= BLACK; ++c)
-        for (PieceType t = PAWN; t <= QUEEN; ++t)
-            for (int k = 0; k < p.holdings[c][t]; ++k)
-                out += c == WHITE ? letters[t] : char(std::tolower(letters[t]));
-    out += ']';
-    return out + (p.sideToMove == WHITE ? " w" : " b");
-}
 
 // The corner example: the black rook on a3 sweeps g3 and h3, g2 is a poor square for the king,
 // and nothing defends h1. Black holds a queen.
@@ -295,8 +237,8 @@ int32_t withoutKingDanger(const Position& p) {
 // Everything but king danger must read the same from the other side of the board.
 void expectMirrorImage(const std::string& d, Rules rules) {
     auto p = positionFromDiagram(d, rules);
-    auto f = positionFromDiagram(flipped(d), rules);
-    EXPECT_EQ(withoutKingDanger(*f), withoutKingDanger(*p)) << d << " / " << flipped(d);
+    auto f = positionFromDiagram(mirroredDiagram(d), rules);
+    EXPECT_EQ(withoutKingDanger(*f), withoutKingDanger(*p)) << d << " / " << mirroredDiagram(d);
     EXPECT_EQ(f->material, -p->material) << d;
     EXPECT_EQ(f->pieceSquareSum, -p->pieceSquareSum) << d;
     EXPECT_EQ(boardControl(*f), -boardControl(*p)) << d;
@@ -325,7 +267,7 @@ TEST_F(Eval, MirrorImageIsExactWhereTheKingZonesAgree) {
     for (Rules rules : {Rules::CRAZYHOUSE, Rules::BUGHOUSE}) {
         for (const char* d : {MIRROR_DIAGRAMS[1], MIRROR_DIAGRAMS[3]}) {
             auto p = positionFromDiagram(d, rules);
-            auto f = positionFromDiagram(flipped(d), rules);
+            auto f = positionFromDiagram(mirroredDiagram(d), rules);
             EXPECT_EQ(kingDanger(*f, BLACK), kingDanger(*p, WHITE)) << d;
             EXPECT_EQ(kingDanger(*f, WHITE), kingDanger(*p, BLACK)) << d;
             EXPECT_EQ(eval(*f), eval(*p)) << d;
@@ -337,7 +279,7 @@ TEST_F(Eval, MirrorImageIsExactWhereTheKingZonesAgree) {
 TEST_F(Eval, KingZonesAreReadLowestSquareFirstForBothColours) {
     // The mirror image of the corner example is visited g6 g7 g8 h6 h7 h8, that is g3 before
     // g2 and h3 before h1 in white's terms: g6 3, g7 4, h6 4 + 1 + 3 = 8, h8 8 + 2 + 1 = 11.
-    auto p = positionFromDiagram(flipped(CORNER), Rules::BUGHOUSE);
+    auto p = positionFromDiagram(mirroredDiagram(CORNER), Rules::BUGHOUSE);
     EXPECT_EQ(kingDanger(*p, BLACK), 55);
     EXPECT_EQ(kingDanger(*positionFromDiagram(CORNER, Rules::BUGHOUSE), WHITE), 50);
 }
