@@ -13,25 +13,13 @@
 #include "movegen/generate.h"
 #include "position/attacks.h"
 #include "support/diagram.h"
-#include "support/engine_fixture.h"
+#include "support/drop_terms_fixture.h"
 #include "support/mirror.h"
 #include "support/random_games.h"
-#include "support/state_snapshot.h"
 
 namespace {
 
-class DropGameTerms : public ::testing::Test {
-protected:
-    void SetUp() override {
-        initEngineForTests();
-        saved = takeSnapshot();
-        withoutDropChessTerms();
-        partnerOutlook.partnerSitting = partnerOutlook.partnerSaidGo = 0;
-    }
-    void TearDown() override { restoreSnapshot(saved); }
-
-    StateSnapshot saved;
-};
+class DropGameTerms : public DropTermsTest {};
 
 void setWeights(int32_t hand, int32_t tempo, int32_t checks) {
     evalWeights.handbonus = hand;

@@ -13,24 +13,13 @@
 #include "eval/king_square.h"
 #include "position/piece_square.h"
 #include "support/diagram.h"
-#include "support/engine_fixture.h"
+#include "support/drop_terms_fixture.h"
 #include "support/mirror.h"
 #include "support/random_games.h"
-#include "support/state_snapshot.h"
 
 namespace {
 
-class KingTerms : public ::testing::Test {
-protected:
-    void SetUp() override {
-        initEngineForTests();
-        saved = takeSnapshot();
-        withoutDropChessTerms();
-        partnerOutlook.partnerSitting = partnerOutlook.partnerSaidGo = 0;
-    }
-    void TearDown() override { restoreSnapshot(saved); }
-    StateSnapshot saved;
-};
+class KingTerms : public DropTermsTest {};
 
 struct DangerCase {
     const char* diagram;

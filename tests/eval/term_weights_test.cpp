@@ -5,36 +5,15 @@
 #include "eval/drop_squares.h"
 #include "eval/eval.h"
 #include "eval/eval_settings.h"
+#include "eval/eval_terms.h"
 #include "eval/far_pieces.h"
 #include "eval/mobility.h"
-#include "support/engine_fixture.h"
+#include "support/drop_terms_fixture.h"
 #include "support/random_games.h"
-#include "support/state_snapshot.h"
 
 namespace {
 
-class TermWeights : public ::testing::Test {
-protected:
-    void SetUp() override {
-        initEngineForTests();
-        saved = takeSnapshot();
-        withoutDropChessTerms();
-    }
-    void TearDown() override { restoreSnapshot(saved); }
-    StateSnapshot saved;
-};
-
-struct Term {
-    const char* name;
-    int32_t EvalWeights::*weight;
-    int32_t (*feature)(const Position&);
-};
-
-const Term TERMS[] = {
-    {"mobility", &EvalWeights::mobility, boardMobilityTerm},
-    {"dropsquares", &EvalWeights::dropsquares, dropSquaresTerm},
-    {"farpieces", &EvalWeights::farpieces, farPiecesTerm},
-};
+class TermWeights : public DropTermsTest {};
 
 } // namespace
 
@@ -42,14 +21,15 @@ TEST_F(TermWeights, ScoreMovesByWeightTimesFeatureFromTheMoversView) {
     for (Rules rules : {Rules::CRAZYHOUSE, Rules::BUGHOUSE}) {
         playRandomGames(rules, 53, 4, 100, [&](Position& p) {
             const int32_t plain = eval(p);
-            for (const Term& t : TERMS) {
+            for (const EvalTerm& t : evalTerms()) {
+                if (t.classic) continue;
                 const int32_t f = t.feature(p);
                 const int32_t sign = p.sideToMove == WHITE ? 1 : -1;
                 for (int32_t w : {7, -3}) {
-                    evalWeights.*t.weight = w;
+                    *t.weight = w;
                     EXPECT_EQ(eval(p) - plain, sign * w * f) << t.name << " at ply " << p.ply;
                 }
-                evalWeights.*t.weight = 0;
+                *t.weight = 0;
                 ASSERT_EQ(eval(p), plain) << t.name;
             }
             // Together they add up.
